@@ -2,14 +2,42 @@
 
 #include "CallStore.h"
 
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QMap>
+#include <QTableView>
 
-class QFont;
+#include <array>
+#include <deque>
+
+// The rows behind the recent-calls grid, kept as plain texts: a grid of tens of thousands of calls
+// stays a few megabytes.
+class RecentCallsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    using Row = std::array<QString, 3>;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Table rows: the calls, then the empty row.
+    const Row& row(int index) const;
+    void insertBeforeEmptyRow(const Row& row);
+    void setLastCall(const Row& row);
+    void removeOldest();
+
+private:
+    std::deque<Row> m_rows;
+};
 
 // The recent-calls grid: "Date & Time", "Caller Number", "Caller Name", the calls since start-up oldest
 // first, and always one empty row at the bottom that the next call fills. Row numbers count the header
 // as row 0, so the first call is row 1.
-class RecentCallsGrid : public QTableWidget
+class RecentCallsGrid : public QTableView
 {
     Q_OBJECT
 public:
@@ -19,8 +47,8 @@ public:
     explicit RecentCallsGrid(QWidget* parent = nullptr);
 
     // Rows including the header and the empty row.
-    int Rows() const { return rowCount() + 1; }
-    int NextGridRow() const { return rowCount(); }
+    int Rows() const { return m_model.rowCount() + 1; }
+    int NextGridRow() const { return m_model.rowCount(); }
     QString TextMatrix(int row, int column) const;
 
     void appendCall(const LoggedCall& call);
@@ -31,7 +59,19 @@ public:
     void FitGridColumns(const QFont& font, double twipsPerPixel);
     int ColWidth(int column) const { return m_colWidthTwips.value(column); }
 
+signals:
+    // A double click on a cell, by grid row (the header is row 0) and column.
+    void cellDoubleClicked(int row, int column);
+
 private:
-    void setRow(int row, const LoggedCall& call);
+    int textWidthTwips(const QString& text) const;
+    void countRow(int row, int change);
+
+    RecentCallsModel m_model;
     QList<int> m_colWidthTwips;
+    // How many cells of each column have each text width, kept up to date as rows come and go, so that
+    // fitting the columns after a call does not measure every row of a full grid again.
+    QList<QMap<int, int>> m_widths;
+    QFont m_measuredFont;
+    double m_measuredTwipsPerPixel = 0;
 };
