@@ -6,9 +6,16 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 
+#include <utility>
+
 struct NcidServer::Client {
     QTcpSocket* socket = nullptr;
     std::unique_ptr<ClockTimer> helloWait;
+    // The calls logged before the client came, and the live lines for it until its log has gone out:
+    // a call logged meanwhile reaches it once, after its log, as it would any other client.
+    QList<LoggedCall> log;
+    QList<QByteArray> heldLines;
+    bool startedUp = false;
     bool wantsLog = true;
     bool skippingLine = false;
 };
@@ -123,13 +130,14 @@ void NcidServer::accept(QTcpSocket* socket)
     client->socket = socket;
     client->helloWait = m_clock.createTimer();
     client->helloWait->setSingleShot(true);
+    client->log = m_callLog();
     Client& added = *client;
     m_clients.push_back(std::move(client));
     connect(socket, &QTcpSocket::readyRead, this, [this, &added] { readFrom(added); });
     connect(socket, &QTcpSocket::disconnected, this, [this, &added] { drop(added, {}); });
     connect(added.helloWait.get(), &ClockTimer::timeout, this, [this, &added] { finishStartup(added); });
-    send(added, "200 Nimbrel NCID server " + QCoreApplication::applicationVersion().toUtf8());
-    send(added, "210 API: 1.0 Feature Set 1");
+    write(added, "200 Nimbrel NCID server " + QCoreApplication::applicationVersion().toUtf8());
+    write(added, "210 API: 1.0 Feature Set 1");
     added.helloWait->start(kHelloWaitMs);
 }
 
@@ -144,7 +152,7 @@ void NcidServer::readFrom(Client& client)
 void NcidServer::finishStartup(Client& client)
 {
     QList<QByteArray> lines;
-    const QList<Call> log = client.wantsLog ? m_callLog() : QList<Call>();
+    const QList<Call> log = std::exchange(client.log, {});
     if (!client.wantsLog) {
         lines << "251 Call log not sent: no_log";
     } else if (log.isEmpty()) {
@@ -155,7 +163,8 @@ void NcidServer::finishStartup(Client& client)
             lines << callLine("CIDLOG:", call);
         lines << "250 End of call log";
     }
-    lines << "300 End of connection startup";
+    lines << "300 End of connection startup" << std::exchange(client.heldLines, {});
+    client.startedUp = true;
     // Queued whole and not judged: none of it can have been read yet, and a log of long names may pass
     // kMaxUnsentBytes on its own. A client that does not read it is found out at the next call.
     for (const QByteArray& line : std::as_const(lines))
@@ -179,6 +188,10 @@ void NcidServer::announceRing(int ringCount)
 
 void NcidServer::send(Client& client, const QByteArray& line)
 {
+    if (!client.startedUp) {
+        client.heldLines << line;
+        return;
+    }
     if (client.socket->bytesToWrite() > kMaxUnsentBytes) {
         drop(client, QStringLiteral("NCID client at %1 dropped: it did not read its lines.")
                          .arg(client.socket->peerAddress().toString()));

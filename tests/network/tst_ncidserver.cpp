@@ -47,21 +47,13 @@ void tst_NcidServer::modemCallsReachEveryClient()
     noLog.socket.write("HELLO: CMD: no_log\r\nHELLO: IDENT: client test 1\r\n"); // its request first
     QTRY_COMPARE(noLog.read().size(), 2);
     QTest::qWait(20); // the HELLO lines arrive
+    // A call while they say who they are comes after their log, once, as live calls do. Then a call whose
+    // modem sends the name after the number: clients show no second call, so it goes out with its name.
+    program.play("RING\nNMBR=P");
     program.clock.advance(NcidServer::kHelloWaitMs);
-    const QByteArray logged =
-        "CIDLOG: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550100*MESG*NONE*NAME*SMITH ANN*";
-    QTRY_COMPARE(logReader.read().mid(1),
-                 (QList<QByteArray>{"210 API: 1.0 Feature Set 1", "254 Start of call log", logged,
-                                    "250 End of call log", "300 End of connection startup"}));
-    QVERIFY(logReader.lines.first().startsWith("200 Nimbrel NCID server"));
-    QTRY_COMPARE(noLog.read().mid(2),
-                 (QList<QByteArray>{"251 Call log not sent: no_log", "300 End of connection startup"}));
-    QVERIFY(noLog.lines.first().startsWith("200 Nimbrel NCID server"));
-
-    // A call sent whole, and one whose modem sends the name after the number: clients show no second call,
-    // so it goes out once it has its name.
-    program.play("RING\nNMBR=P\nRING\nwait\nRING\nNMBR=5550123\nNAME=DOE JOHN\nRING\nwait");
+    program.play("RING\nwait\nRING\nNMBR=5550123\nNAME=DOE JOHN\nRING\nwait");
     const QList<QByteArray> calls{
+        "300 End of connection startup",
         "CIDINFO: *LINE*-*RING*1*",
         "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*PRIVATE*MESG*NONE*NAME*PRIVATE*",
         "CIDINFO: *LINE*-*RING*2*",
@@ -70,8 +62,15 @@ void tst_NcidServer::modemCallsReachEveryClient()
         "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550123*MESG*NONE*NAME*DOE JOHN*",
         "CIDINFO: *LINE*-*RING*2*",
         "CIDINFO: *LINE*-*RING*0*"};
-    QTRY_COMPARE(noLog.read().mid(4), calls);
-    QTRY_COMPARE(logReader.read().mid(6), calls);
+    const QByteArray logged =
+        "CIDLOG: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550100*MESG*NONE*NAME*SMITH ANN*";
+    QTRY_COMPARE(logReader.read().mid(1),
+                 (QList<QByteArray>{"210 API: 1.0 Feature Set 1", "254 Start of call log", logged,
+                                    "250 End of call log"}
+                  + calls));
+    QVERIFY(logReader.lines.first().startsWith("200 Nimbrel NCID server"));
+    QTRY_COMPARE(noLog.read().mid(2), QList<QByteArray>{"251 Call log not sent: no_log"} + calls);
+    QVERIFY(noLog.lines.first().startsWith("200 Nimbrel NCID server"));
 }
 
 void tst_NcidServer::nimbrelServesNimbrel()
