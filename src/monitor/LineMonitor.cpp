@@ -28,11 +28,13 @@ LineMonitor::LineMonitor(CallStore& store, Clock& clock, QObject* parent)
     connect(&m_ncid, &NcidClient::statusChanged, this, &LineMonitor::statusChanged);
     connect(&m_ncid, &NcidClient::reached, this, &LineMonitor::refuseIfOwnServer);
     connect(&m_ncid, &NcidClient::callReported, &m_tracker, &CallTracker::report);
-    connect(&m_ncid, &NcidClient::ringReported, &m_tracker, [this](int ringCount) {
-        if (ringCount > 0)
-            m_tracker.keepRinging();
-        else
+    connect(&m_ncid, &NcidClient::ringReported, this, [this](int ringCount) {
+        if (ringCount <= 0) {
             m_tracker.endCall(); // answered or hung up
+            return;
+        }
+        m_tracker.keepRinging();
+        emit rang(ringCount); // the server counts its line's rings: they pass on as it counted them
     });
     connect(&m_tracker, &CallTracker::callCompleted, this, &LineMonitor::callCompleted);
     connect(&m_tracker, &CallTracker::callUpdated, this, &LineMonitor::callUpdated);

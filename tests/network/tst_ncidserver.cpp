@@ -89,12 +89,17 @@ void tst_NcidServer::nimbrelServesNimbrel()
     QTRY_COMPARE(server.clientCount(), 1);
     watching.clock.advance(NcidServer::kHelloWaitMs); // nothing: the timer is the server's clock's
     serving.clock.advance(NcidServer::kHelloWaitMs);
+    QSignalSpy rings(&monitor, &LineMonitor::rang); // what the watching one would serve on
+    server.announceRing(1);
     const QDateTime when(QDate(2026, 12, 7), QTime(9, 30));
     server.announceCall({when, "5551234", "ANN SMITH"});
     server.announceCall({when, "Unavailable", "Unavailable"});
     server.announceCall({when, "No Number", "Unknown Caller"});
     QTRY_COMPARE(watching.calls(),
                  (QStringList{"1|5551234|Ann", "2|Unavailable|Unavailable", "3|No Number|Unknown Caller"}));
+    server.announceRing(2);
+    server.announceRing(0);
+    QTRY_COMPARE(rings, (QList<QList<QVariant>>{{1}, {2}}));
 
     // Its own server is no source for a Nimbrel.
     monitor.startStopMonitoring();
