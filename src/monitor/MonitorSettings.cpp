@@ -41,8 +41,13 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
     result.useNameList = toBoolean(settings.value(QStringLiteral("Properties/UseNameList")), false);
     result.initCallerID = settings.value(QStringLiteral("Properties/InitCallerID")).toString();
     result.startMonitoring = toBoolean(settings.value(QStringLiteral("Properties/StartMonitoring")), false);
-    readSource(settings.value(QStringLiteral("Properties/Source")).toString(), &result.ncidHost,
-               &result.ncidPort);
+    const QString source = settings.value(QStringLiteral("Properties/Source")).toString();
+    if (!readSource(source, &result.ncidHost, &result.ncidPort))
+        result.sourceError =
+            QStringLiteral("\"Source=%1\" in the settings file is neither \"modem\" nor an NCID server "
+                           "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from "
+                           "in Setup.")
+                .arg(source.trimmed());
     result.serveNcid = toBoolean(settings.value(QStringLiteral("Properties/ServeNCID")), false);
     const int servePort =
         settings.value(QStringLiteral("Properties/ServeNCIDPort")).toString().toInt(&isNumber);

@@ -17,6 +17,8 @@ struct MonitorSettings {
     // "Source": "modem", or an NCID server as "ncid://host:port" (the port 3333 unless given).
     QString ncidHost;
     quint16 ncidPort = 3333;
+    // Why a hand-edited Source was not taken (the modem is watched instead); empty when it was.
+    QString sourceError;
     // Nimbrel's own NCID server: off unless "ServeNCID" is True; on the loopback interface unless
     // "ServeNCIDAddress" names another; clients only from "ServeNCIDAllow" (a comma-separated list).
     bool serveNcid = false;

@@ -287,6 +287,7 @@ bool frmLineInfo::Form_Load(QString* error)
     m_monitor.calls().setUseNameList(m_options.useNameList);
     m_monitor.setInitCallerID(m_options.initCallerID);
     m_monitor.setNcidServer(m_options.ncidHost, m_options.ncidPort);
+    showStatus(m_options.sourceError);
     showCallerBoxes();
     restorePosition();
     m_tray.AddTrayIcon(windowIcon(), QStringLiteral("Nimbrel"), this);
