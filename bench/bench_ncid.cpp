@@ -114,8 +114,11 @@ bool fanOut(bool withStalledClient)
         client->connectToHost(QHostAddress::LocalHost, server.port());
     }
     runEventsUntil([&] { return server.clientCount() == 100 + (withStalledClient ? 1 : 0); });
-    runEventsUntil(
-        [&] { return std::all_of(linesRead.begin(), linesRead.end(), [](int n) { return n >= 2; }); });
+    // The greeting, "252 Call log empty" and "300 End of connection startup", once the hello wait is over.
+    constexpr int startupLines = 4;
+    runEventsUntil([&] {
+        return std::all_of(linesRead.begin(), linesRead.end(), [](int n) { return n >= startupLines; });
+    });
 
     std::vector<double> allReceived;
     QElapsedTimer timer;
@@ -125,7 +128,8 @@ bool fanOut(bool withStalledClient)
         timer.start();
         server.announceCall(call);
         runEventsUntil([&] {
-            return std::all_of(linesRead.begin(), linesRead.end(), [round](int n) { return n >= 2 + round; });
+            return std::all_of(linesRead.begin(), linesRead.end(),
+                               [round](int n) { return n >= startupLines + round; });
         });
         allReceived.push_back(timer.nsecsElapsed() / 1e6);
     }
