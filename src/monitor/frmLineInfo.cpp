@@ -287,7 +287,6 @@ bool frmLineInfo::Form_Load(QString* error)
     m_monitor.calls().setUseNameList(m_options.useNameList);
     m_monitor.setInitCallerID(m_options.initCallerID);
     m_monitor.setNcidServer(m_options.ncidHost, m_options.ncidPort);
-    showStatus(m_options.sourceError);
     showCallerBoxes();
     restorePosition();
     m_tray.AddTrayIcon(windowIcon(), QStringLiteral("Nimbrel"), this);
@@ -301,6 +300,9 @@ bool frmLineInfo::Form_Load(QString* error)
         return false;
     if (!m_paths.notice().isEmpty())
         MessageBox::show(this, m_paths.notice(), MessageBox::Icon::Information);
+    // A box, not the status line, which the next status text replaces: it names a setting to mend.
+    if (!m_options.sourceError.isEmpty())
+        MessageBox::show(this, m_options.sourceError, MessageBox::Icon::Warning);
     fitGridColumns();
     if (m_options.serveNcid)
         serveNcid();

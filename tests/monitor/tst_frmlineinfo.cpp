@@ -97,25 +97,30 @@ void tst_frmLineInfo::startUp_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<bool>("useNameList");
     QTest::addColumn<QString>("initCallerID");
-    QTest::addColumn<QString>("status"); // what the status line says after the load
-    QTest::newRow("no settings") << "CommPort=" << 1 << false << QString() << QString();
+    QTest::addColumn<QStringList>("told"); // what the status line and the message boxes say at the load
+    QTest::newRow("no settings") << "CommPort=" << 1 << false << QString() << QStringList();
     QTest::newRow("stored settings") << "CommPort=7;UseNameList=True;InitCallerID=AT#CID=2" << 7 << true
-                                     << "AT#CID=2" << QString();
+                                     << "AT#CID=2" << QStringList();
     QTest::newRow("hand-broken settings fall back")
-        << "CommPort=seven;UseNameList=maybe" << 1 << false << "" << QString();
-    QTest::newRow("a port out of range falls back") << "CommPort=0" << 1 << false << QString() << QString();
-    QTest::newRow("the last port") << "CommPort=16" << 16 << false << QString() << QString();
-    QTest::newRow("numbers read as Booleans") << "UseNameList=-1" << 1 << true << QString() << QString();
+        << "CommPort=seven;UseNameList=maybe" << 1 << false << "" << QStringList();
+    QTest::newRow("a port out of range falls back")
+        << "CommPort=0" << 1 << false << QString() << QStringList();
+    QTest::newRow("the last port") << "CommPort=16" << 16 << false << QString() << QStringList();
+    QTest::newRow("numbers read as Booleans") << "UseNameList=-1" << 1 << true << QString() << QStringList();
     QTest::newRow("turned off as Nimbrel writes it")
-        << "UseNameList=False" << 1 << false << QString() << QString();
+        << "UseNameList=False" << 1 << false << QString() << QStringList();
     QTest::newRow("a source that is no server: the modem, and said so")
         << "Source=ncid://nas.local:99999" << 1 << false << QString()
-        << "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID server "
-           "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup.";
+        << QStringList{
+               "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
+               "server (such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in "
+               "Setup."};
     QTest::newRow("serving on a name: no server, and said so")
         << "ServeNCID=True;ServeNCIDAddress=localhost" << 1 << false << QString()
-        << "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
-           "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the settings.";
+        << QStringList{
+               "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
+               "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
+               "settings."};
 }
 
 void tst_frmLineInfo::startUp()
@@ -124,7 +129,7 @@ void tst_frmLineInfo::startUp()
     QFETCH(int, port);
     QFETCH(bool, useNameList);
     QFETCH(QString, initCallerID);
-    QFETCH(QString, status);
+    QFETCH(QStringList, told);
     TestProgram program;
     for (const QString& entry : stored.split(';'))
         program.settings.setValue("Properties/" + entry.section('=', 0, 0), entry.section('=', 1));
@@ -135,8 +140,9 @@ void tst_frmLineInfo::startUp()
     QCOMPARE(window.monitor().initCallerID(), initCallerID);
     QVERIFY(!window.ncidServer()); // nothing listens on the network unless the user asks for it
     QVERIFY(!window.monitor().watchesNetwork());
-    QCOMPARE(window.lblStatus->toolTip().isEmpty() ? window.lblStatus->text() : window.lblStatus->toolTip(),
-             status);
+    const QString status =
+        window.lblStatus->toolTip().isEmpty() ? window.lblStatus->text() : window.lblStatus->toolTip();
+    QCOMPARE((status.isEmpty() ? QStringList() : QStringList{status}) + program.messages, told);
     QStringList header;
     for (int column = 0; column < 3; ++column)
         header << window.FlexGrid->model()->headerData(column, Qt::Horizontal).toString();
