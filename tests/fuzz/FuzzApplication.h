@@ -13,8 +13,8 @@ inline QTemporaryDir& fuzzFolder()
     static char name[] = "nimbrel-fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static QTemporaryDir folder((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                     : QDir::tempPath())
-                                + QStringLiteral("/nimbrel-fuzz-XXXXXX"));
+    static QTemporaryDir folder(
+        (QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+        + QStringLiteral("/nimbrel-fuzz-XXXXXX"));
     return folder;
 }
