@@ -3,12 +3,8 @@
 #include "ModemSimulator.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <csignal>
 

@@ -2,7 +2,6 @@
 #include "TestDatabase.h"
 
 #include <QRegularExpression>
-#include <QTest>
 
 namespace
 {

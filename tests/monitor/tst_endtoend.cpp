@@ -2,10 +2,7 @@
 #include "TestProgram.h"
 #include "TestSupport.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QSignalSpy>
-#include <QTest>
 
 class tst_EndToEnd : public QObject
 {

@@ -13,8 +13,6 @@
 #include <QListWidget>
 #include <QMetaEnum>
 #include <QRegularExpression>
-#include <QSignalSpy>
-#include <QTest>
 
 namespace
 {

@@ -5,11 +5,7 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QSettings>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace
 {

@@ -3,9 +3,6 @@
 #include "NcidPeer.h"
 #include "TestDatabase.h"
 
-#include <QSignalSpy>
-#include <QTest>
-
 namespace
 {
 

@@ -7,9 +7,7 @@
 #include "TestSupport.h"
 
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTcpSocket>
-#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

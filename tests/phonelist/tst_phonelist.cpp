@@ -2,8 +2,6 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QTest>
-
 namespace
 {
 

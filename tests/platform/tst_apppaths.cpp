@@ -1,9 +1,5 @@
 #include "AppPaths.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include "TestSupport.h"
 
 // Where the call database goes: beside the program when its folder can be written and is not an installed
 // one, else in the user's data folder, with a word the first time a database beside the program is passed

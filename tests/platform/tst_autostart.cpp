@@ -1,10 +1,6 @@
 #include "Autostart.h"
 #include "TestSupport.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-
 // The Exec line of the autostart entry, as a desktop reads it back: the executable, whatever its path
 // holds, then --autostart.
 class tst_Autostart : public QObject

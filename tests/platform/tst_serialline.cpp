@@ -3,11 +3,10 @@
 #include "PortHolder.h"
 #include "PortTable.h"
 #include "SerialLine.h"
+#include "TestSupport.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QTest>
 
 class tst_SerialLine : public QObject
 {

@@ -1,7 +1,5 @@
 #include "SoundPlayer.h"
-
-#include <QFile>
-#include <QTest>
+#include "TestSupport.h"
 
 // libcanberra through a private sound server with a null sink: whether a sound could be played decides
 // between the doorbell file, the desktop's call sound and the bell.

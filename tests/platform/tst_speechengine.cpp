@@ -1,9 +1,7 @@
 #include "FakeClock.h"
 #include "ProcessExit.h"
 #include "SpeechEngine.h"
-
-#include <QSignalSpy>
-#include <QTest>
+#include "TestSupport.h"
 
 // The program makes one speech engine and keeps it (Qt 6.4's flite engine does not survive a second one
 // in the same process), so these cases share one too.

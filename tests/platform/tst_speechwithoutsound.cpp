@@ -1,9 +1,7 @@
 #include "FakeClock.h"
 #include "ProcessExit.h"
 #include "SpeechEngine.h"
-
-#include <QSignalSpy>
-#include <QTest>
+#include "TestSupport.h"
 
 // Run with no sound server at all, where flite fails every text: at once for the first, and with no word
 // at all for the next, which only the watchdog ends.

@@ -1,10 +1,6 @@
 #include "TestSupport.h"
 #include "TextViewer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-
 // The report opens in the desktop's program for text files; without one, its path and what to do are said,
 // not lost.
 class tst_TextViewer : public QObject

@@ -11,9 +11,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
-#include <QTest>
 
 namespace
 {

@@ -5,12 +5,8 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 

@@ -8,11 +8,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
 
 namespace
 {

@@ -5,11 +5,7 @@
 #include "SerialDevices.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace
 {

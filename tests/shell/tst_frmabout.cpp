@@ -5,10 +5,7 @@
 #include "TestSupport.h"
 #include "frmAbout.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTextBrowser>
 
 class tst_frmAbout : public QObject

@@ -3,16 +3,12 @@
 #include "ImageButton.h"
 #include "MessageBox.h"
 #include "SkinStore.h"
+#include "TestSupport.h"
 #include "TrayIcon.h"
 #include "WindowDragger.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace
 {

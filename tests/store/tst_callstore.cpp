@@ -5,14 +5,9 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <csignal>
 

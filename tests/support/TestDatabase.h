@@ -2,9 +2,9 @@
 
 #include "CallStore.h"
 #include "FakeClock.h"
+#include "TestSupport.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 // A call store on a fresh callerid.mdb in a temporary folder, with a phone list filled as a test needs.
 class TestDatabase

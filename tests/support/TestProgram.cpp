@@ -5,8 +5,6 @@
 #include "RecentCallsGrid.h"
 #include "TestSupport.h"
 
-#include <QTest>
-
 TestProgram::TestProgram(const QString& profile)
     : modem(ModemProfile::fromText(profile, nullptr))
     , settings(dir.filePath(QStringLiteral("config/Nimbrel/Nimbrel.conf")), QSettings::IniFormat)

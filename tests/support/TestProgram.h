@@ -5,11 +5,11 @@
 #include "MessageBox.h"
 #include "ModemSimulator.h"
 #include "ScenarioPlayer.h"
+#include "TestSupport.h"
 #include "frmLineInfo.h"
 
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 // Nimbrel's main window in a program folder of its own, with fake speech and sound, simulated time and
 // its settings pointing port 1 at a simulated modem. Messages are collected instead of shown.

@@ -3,16 +3,12 @@
 #include "FakeClock.h"
 #include "ModemSimulator.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTest>
 
 namespace TestSupport
 {

@@ -1,12 +1,18 @@
 #pragma once
 
+// What nearly every test here uses comes with this header: Qt Test, signal spies, files and temporary
+// folders.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
 class FakeClock;
-class QSignalSpy;
 class ModemSimulator;
 
 namespace TestSupport

@@ -1,9 +1,6 @@
 #include "ModemSimulator.h"
 #include "ScenarioPlayer.h"
-
-#include <QFile>
-#include <QSignalSpy>
-#include <QTest>
+#include "TestSupport.h"
 
 #include <fcntl.h>
 #include <unistd.h>
