@@ -92,15 +92,13 @@ private slots:
             << QStringList{
                    "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
                    "server (such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from "
-                   "in "
-                   "Setup."};
+                   "in Setup."};
         QTest::newRow("serving on a name: no server, and said so")
             << "ServeNCID=True;ServeNCIDAddress=localhost" << 1 << false << QString()
             << QStringList{
                    "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this "
-                   "machine "
-                   "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
-                   "settings."};
+                   "machine alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID "
+                   "in the settings."};
     }
 
     void startUp()
