@@ -9,6 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace
+{
+
+// Modem lines; the caller the pop-up shows; how often the doorbell rings; what is said.
+using PopUpCall = std::tuple<QByteArray, QString, QString, int, QString>;
+
+} // namespace
+
 class tst_frmSplash : public QObject
 {
     Q_OBJECT
@@ -32,14 +40,10 @@ private slots:
 
     void eachCallLoadsThePopUpOnce_data()
     {
-        QTest::addColumn<QByteArray>("lines");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<int>("doorbells");
-        QTest::addColumn<QString>("said");
+        QTest::addColumn<PopUpCall>("row");
         const auto row = [](const char* what, const QByteArray& lines, const char* name, const char* number,
                             int doorbells, const char* said) {
-            QTest::newRow(what) << lines << name << number << doorbells << said;
+            QTest::newRow(what) << PopUpCall{lines, name, number, doorbells, said};
         };
         row("a flagged caller in the phone list", "RING\nNMBR = 5551234\nRING\nRING", "Ann", "5551234", 1,
             "Ann is calling");
@@ -54,11 +58,8 @@ private slots:
 
     void eachCallLoadsThePopUpOnce()
     {
-        QFETCH(QByteArray, lines);
-        QFETCH(QString, name);
-        QFETCH(QString, number);
-        QFETCH(int, doorbells);
-        QFETCH(QString, said);
+        QFETCH(PopUpCall, row);
+        const auto& [lines, name, number, doorbells, said] = row;
         TestProgram program;
         QVERIFY(QFile::copy(NIMBREL_DATA_DIR "/doorbell.wav", program.dir.filePath("doorbell.wav")));
         program.load();

@@ -8,6 +8,14 @@
 
 #include <csignal>
 
+namespace
+{
+
+// The arguments; the exit code; the start of what is printed on stdout; a part of what is printed on stderr.
+using CommandLine = std::tuple<QStringList, int, QString, QString>;
+
+} // namespace
+
 class tst_Program : public QObject
 {
     Q_OBJECT
@@ -91,28 +99,22 @@ private slots:
 
     void commandLineIsAnsweredWithoutADisplay_data()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output"); // the start of what is printed on stdout
-        QTest::addColumn<QString>("errors"); // a part of what is printed on stderr
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "Nimbrel " NIMBREL_VERSION "\n"
-                                 << "";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: nimbrel [--help | --version]\n"
-                              << "";
-        QTest::newRow("help wins") << QStringList{"--autostart", "-h"} << 0 << "Usage: nimbrel"
-                                   << "";
-        QTest::newRow("an unknown option") << QStringList{"--port=3"} << 2 << ""
-                                           << "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'.";
-        QTest::newRow("an argument") << QStringList{"callerid.mdb"} << 2 << ""
-                                     << "Unexpected argument 'callerid.mdb'.";
+        QTest::addColumn<CommandLine>("row");
+        QTest::newRow("version") << CommandLine{QStringList{"--version"}, 0, "Nimbrel " NIMBREL_VERSION "\n",
+                                                ""};
+        QTest::newRow("help") << CommandLine{QStringList{"--help"}, 0,
+                                             "Usage: nimbrel [--help | --version]\n", ""};
+        QTest::newRow("help wins") << CommandLine{QStringList{"--autostart", "-h"}, 0, "Usage: nimbrel", ""};
+        QTest::newRow("an unknown option") << CommandLine{
+            QStringList{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
+        QTest::newRow("an argument") << CommandLine{QStringList{"callerid.mdb"}, 2, "",
+                                                    "Unexpected argument 'callerid.mdb'."};
     }
 
     void commandLineIsAnsweredWithoutADisplay()
     {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, output);
-        QFETCH(QString, errors);
+        QFETCH(CommandLine, row);
+        const auto& [arguments, exitCode, output, errors] = row;
         QProcess nimbrel;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb"); // would abort if it looked for a display

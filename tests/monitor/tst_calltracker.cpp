@@ -41,6 +41,12 @@ void play(CallTracker& tracker, FakeClock& clock, const QByteArray& lines)
     }
 }
 
+// Modem lines as play() takes them; what the tracker reports; the number it then offers to the phone list;
+// whether names come from the phone list alone.
+using Lines = std::tuple<QByteArray, QStringList, QString, bool>;
+// Modem lines; everything the tracker reports, settling included; names from the phone list alone.
+using Settling = std::tuple<QByteArray, QStringList, bool>;
+
 } // namespace
 
 class tst_CallTracker : public QObject
@@ -49,13 +55,10 @@ class tst_CallTracker : public QObject
 private slots:
     void callsFromLines_data()
     {
-        QTest::addColumn<QByteArray>("lines"); // as play() takes them
-        QTest::addColumn<QStringList>("reports");
-        QTest::addColumn<QString>("unknownNumber");
-        QTest::addColumn<bool>("useNameList");
+        QTest::addColumn<Lines>("row");
         const auto row = [](const char* name, const QByteArray& lines, const QStringList& reports,
                             const QString& unknownNumber = {}, bool useNameList = false) {
-            QTest::newRow(name) << lines << reports << unknownNumber << useNameList;
+            QTest::newRow(name) << Lines{lines, reports, unknownNumber, useNameList};
         };
         // The phone list: Ann at 5551234 with the doorbell, Bob at 222 without (and after him Carl at the
         // same number with it), a nameless 333 with it, Dee at 555-0100 with it.
@@ -134,10 +137,8 @@ private slots:
 
     void callsFromLines()
     {
-        QFETCH(QByteArray, lines);
-        QFETCH(QStringList, reports);
-        QFETCH(QString, unknownNumber);
-        QFETCH(bool, useNameList);
+        QFETCH(Lines, row);
+        const auto& [lines, reports, unknownNumber, useNameList] = row;
         TestDatabase db;
         db.addPhoneListEntries({"Ann|5551234|1", "Bob|222|0", "Carl|222|1", "|333|1", "Dee|555-0100|1"});
         CallTracker tracker(db.store, db.clock);
@@ -161,12 +162,10 @@ private slots:
 
     void eachCallSettlesOnce_data()
     {
-        QTest::addColumn<QByteArray>("lines");
-        QTest::addColumn<QStringList>("reports");
-        QTest::addColumn<bool>("useNameList");
+        QTest::addColumn<Settling>("row");
         const auto row = [](const char* name, const QByteArray& lines, const QStringList& reports,
                             bool useNameList = false) {
-            QTest::newRow(name) << lines << reports << useNameList;
+            QTest::newRow(name) << Settling{lines, reports, useNameList};
         };
         row("named by the phone list: settled at once", "RING\nNMBR=222", {"+222|Bob", "=222|Bob"});
         row("names from the phone list only: a number is enough", "RING\nNMBR=5550199",
@@ -189,9 +188,8 @@ private slots:
 
     void eachCallSettlesOnce()
     {
-        QFETCH(QByteArray, lines);
-        QFETCH(QStringList, reports);
-        QFETCH(bool, useNameList);
+        QFETCH(Settling, row);
+        const auto& [lines, reports, useNameList] = row;
         TestDatabase db;
         db.addPhoneListEntries({"Bob|222|0"});
         CallTracker tracker(db.store, db.clock);
@@ -204,17 +202,15 @@ private slots:
     void ringTimerClosesTheCall_data()
     {
         QTest::addColumn<QTime>("lastRing");
-        QTest::addColumn<int>("openAfterMs");
-        QTest::addColumn<int>("closedAfterMs");
-        QTest::newRow("eight seconds after the last ring") << QTime(10, 0) << 8000 << 8400;
+        QTest::addColumn<int>("closedAfterMs"); // open until 400 ms before
+        QTest::newRow("eight seconds after the last ring") << QTime(10, 0) << 8400;
         QTest::newRow("last ring at 23:59:58 closes eight seconds after midnight")
-            << QTime(23, 59, 58) << 10000 << 10400;
+            << QTime(23, 59, 58) << 10400;
     }
 
     void ringTimerClosesTheCall()
     {
         QFETCH(QTime, lastRing);
-        QFETCH(int, openAfterMs);
         QFETCH(int, closedAfterMs);
         TestDatabase db;
         // The ring timer started with the first ring, 400 ms before the last, ticks exactly 8 s after it.
@@ -226,10 +222,10 @@ private slots:
         db.clock.advance(400);
         tracker.field(CallerIdField::Number, "5551234");
         tracker.ring();
-        db.clock.advance(openAfterMs);
+        db.clock.advance(closedAfterMs - 400);
         QCOMPARE(seen.calls(), QStringList{"+5551234|Unknown Caller"});
         QCOMPARE(tracker.number(), QStringLiteral("5551234"));
-        db.clock.advance(closedAfterMs - openAfterMs);
+        db.clock.advance(400);
         QCOMPARE(seen.calls(), QStringList({"+5551234|Unknown Caller", "-"}));
         QCOMPARE(tracker.number(), QString());
         QCOMPARE(tracker.callName(), QString());

@@ -62,6 +62,17 @@ LoggedCall call(const QString& number, const QString& name)
     return LoggedCall{QDateTime(QDate(2026, 12, 7), QTime(9, 30)), number, name};
 }
 
+// Stored "Properties" keys and values; what the monitor then takes; what the status line and the message
+// boxes say at the load.
+using StartUp = std::tuple<QString, int, bool, QString, QStringList>;
+
+// The modem's profile; the device, empty for the simulated modem; the start of the message; whether it is
+// critical.
+using StartFailure = std::tuple<QString, QString, QString, bool>;
+
+// The doorbell file, empty for none; whether the desktop's event sounds play; what is played.
+using Doorbell = std::tuple<QByteArray, bool, QStringList>;
+
 } // namespace
 
 class tst_frmLineInfo : public QObject
@@ -70,44 +81,34 @@ class tst_frmLineInfo : public QObject
 private slots:
     void startUp_data()
     {
-        QTest::addColumn<QString>("stored"); // "Properties" keys and values
-        QTest::addColumn<int>("port");
-        QTest::addColumn<bool>("useNameList");
-        QTest::addColumn<QString>("initCallerID");
-        QTest::addColumn<QStringList>("told"); // what the status line and the message boxes say at the load
-        QTest::newRow("no settings") << "CommPort=" << 1 << false << QString() << QStringList();
-        QTest::newRow("stored settings") << "CommPort=7;UseNameList=True;InitCallerID=AT#CID=2" << 7 << true
-                                         << "AT#CID=2" << QStringList();
+        QTest::addColumn<StartUp>("row");
+        QTest::newRow("no settings") << StartUp{"CommPort=", 1, false, QString(), {}};
+        QTest::newRow("stored settings")
+            << StartUp{"CommPort=7;UseNameList=True;InitCallerID=AT#CID=2", 7, true, "AT#CID=2", {}};
         QTest::newRow("hand-broken settings fall back")
-            << "CommPort=seven;UseNameList=maybe" << 1 << false << "" << QStringList();
-        QTest::newRow("a port out of range falls back")
-            << "CommPort=0" << 1 << false << QString() << QStringList();
-        QTest::newRow("the last port") << "CommPort=16" << 16 << false << QString() << QStringList();
-        QTest::newRow("numbers read as Booleans")
-            << "UseNameList=-1" << 1 << true << QString() << QStringList();
+            << StartUp{"CommPort=seven;UseNameList=maybe", 1, false, "", {}};
+        QTest::newRow("a port out of range falls back") << StartUp{"CommPort=0", 1, false, QString(), {}};
+        QTest::newRow("the last port") << StartUp{"CommPort=16", 16, false, QString(), {}};
+        QTest::newRow("numbers read as Booleans") << StartUp{"UseNameList=-1", 1, true, QString(), {}};
         QTest::newRow("turned off as Nimbrel writes it")
-            << "UseNameList=False" << 1 << false << QString() << QStringList();
+            << StartUp{"UseNameList=False", 1, false, QString(), {}};
+        const QString source = "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" "
+                               "nor an NCID server (such as ncid://192.168.1.5:3333), so Nimbrel watches the "
+                               "modem; set Calls from in Setup.";
         QTest::newRow("a source that is no server: the modem, and said so")
-            << "Source=ncid://nas.local:99999" << 1 << false << QString()
-            << QStringList{
-                   "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
-                   "server (such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from "
-                   "in Setup."};
+            << StartUp{"Source=ncid://nas.local:99999", 1, false, QString(), {source}};
+        const QString address =
+            "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for "
+            "this machine alone, or 0.0.0.0 for every network). Other screens get no "
+            "calls; see ServeNCID in the settings.";
         QTest::newRow("serving on a name: no server, and said so")
-            << "ServeNCID=True;ServeNCIDAddress=localhost" << 1 << false << QString()
-            << QStringList{
-                   "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this "
-                   "machine alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID "
-                   "in the settings."};
+            << StartUp{"ServeNCID=True;ServeNCIDAddress=localhost", 1, false, QString(), {address}};
     }
 
     void startUp()
     {
-        QFETCH(QString, stored);
-        QFETCH(int, port);
-        QFETCH(bool, useNameList);
-        QFETCH(QString, initCallerID);
-        QFETCH(QStringList, told);
+        QFETCH(StartUp, row);
+        const auto& [stored, port, useNameList, initCallerID, told] = row;
         TestProgram program;
         for (const QString& entry : stored.split(';'))
             program.settings.setValue("Properties/" + entry.section('=', 0, 0), entry.section('=', 1));
@@ -200,24 +201,18 @@ private slots:
 
     void startFailuresAreSaid_data()
     {
-        QTest::addColumn<QString>("profile");
-        QTest::addColumn<QString>("device"); // empty: the simulated modem
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("critical");
+        QTest::addColumn<StartFailure>("row");
         QTest::newRow("a modem that does not answer")
-            << "silent" << QString() << "Port 1 not responding" << false;
+            << StartFailure{"silent", QString(), "Port 1 not responding", false};
         QTest::newRow("a device that is not there")
-            << "accept=AT#CID=1"
-            << "/dev/ttyNIMBRELNONE"
-            << "Cannot open comm port 1 (/dev/ttyNIMBRELNONE): No such device" << true;
+            << StartFailure{"accept=AT#CID=1", "/dev/ttyNIMBRELNONE",
+                            "Cannot open comm port 1 (/dev/ttyNIMBRELNONE): No such device", true};
     }
 
     void startFailuresAreSaid()
     {
-        QFETCH(QString, profile);
-        QFETCH(QString, device);
-        QFETCH(QString, message);
-        QFETCH(bool, critical);
+        QFETCH(StartFailure, row);
+        const auto& [profile, device, message, critical] = row;
         TestProgram program(profile);
         if (!device.isEmpty())
             program.settings.setValue("Ports/COM1", device);
@@ -396,23 +391,20 @@ private slots:
 
     void playWave_data()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("eventsWork");
-        QTest::addColumn<QStringList>("played");
+        QTest::addColumn<Doorbell>("row");
         const QString call = "event:phone-incoming-call";
         QTest::newRow("the doorbell file")
-            << QByteArray("RIFF....WAVE") << true << QStringList{"file:/doorbell.wav"};
-        QTest::newRow("no file: the desktop's call sound") << QByteArray() << true << QStringList{call};
+            << Doorbell{QByteArray("RIFF....WAVE"), true, QStringList{"file:/doorbell.wav"}};
+        QTest::newRow("no file: the desktop's call sound") << Doorbell{QByteArray(), true, QStringList{call}};
         QTest::newRow("no file, no call sound: the bell, and the log says when nothing rang")
-            << QByteArray() << false << QStringList{call, "event:bell"};
-        QTest::newRow("not a wave file") << QByteArray("garbage") << true << QStringList{call};
+            << Doorbell{QByteArray(), false, QStringList{call, "event:bell"}};
+        QTest::newRow("not a wave file") << Doorbell{QByteArray("garbage"), true, QStringList{call}};
     }
 
     void playWave()
     {
-        QFETCH(QByteArray, file);
-        QFETCH(bool, eventsWork);
-        QFETCH(QStringList, played);
+        QFETCH(Doorbell, row);
+        auto [file, eventsWork, played] = row;
         TestProgram program;
         if (!file.isEmpty())
             TestSupport::writeFile(program.dir.filePath("doorbell.wav"), file);

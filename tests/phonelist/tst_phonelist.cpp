@@ -13,6 +13,9 @@ QStringList lines(const QList<PhoneListEntry>& entries)
     return result;
 }
 
+// The name and number added; what the refusal says.
+using Refusal = std::tuple<QString, QString, QString>;
+
 } // namespace
 
 class tst_PhoneList : public QObject
@@ -103,25 +106,18 @@ private slots:
 
     void refusals_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("empty name: nothing, silently") << ""
-                                                       << "555" << QString();
-        QTest::newRow("empty number: nothing, silently") << "Ann"
-                                                         << "" << QString();
-        QTest::newRow("a number of blanks is empty") << "Ann"
-                                                     << "   " << QString();
-        QTest::newRow("name over 30") << QString(31, 'n') << "555"
-                                      << "a name can have at most 30";
-        QTest::newRow("number over 20") << "Ann" << QString(21, '5') << "a number can have at most 20";
+        QTest::addColumn<Refusal>("row");
+        QTest::newRow("empty name: nothing, silently") << Refusal{"", "555", QString()};
+        QTest::newRow("empty number: nothing, silently") << Refusal{"Ann", "", QString()};
+        QTest::newRow("a number of blanks is empty") << Refusal{"Ann", " ", QString()};
+        QTest::newRow("name over 30") << Refusal{QString(31, 'n'), "555", "a name can have at most 30"};
+        QTest::newRow("number over 20") << Refusal{"Ann", QString(21, '5'), "a number can have at most 20"};
     }
 
     void refusals()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, number);
-        QFETCH(QString, message);
+        QFETCH(Refusal, row);
+        const auto& [name, number, message] = row;
         TestDatabase db;
         db.addPhoneListEntries({"Bob|1|0"});
         PhoneList phoneList(db.store);

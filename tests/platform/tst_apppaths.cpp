@@ -1,6 +1,16 @@
 #include "AppPaths.h"
 #include "TestSupport.h"
 
+namespace
+{
+
+// Whether the program folder can be written; a database beside the program; one in the user's folder; the
+// program folder, empty for a folder of the test's; where the database goes, "program" or "user"; whether a
+// notice is given.
+using DataFolder = std::tuple<bool, bool, bool, QString, QString, bool>;
+
+} // namespace
+
 // Where the call database goes: beside the program when its folder can be written and is not an installed
 // one, else in the user's data folder, with a word the first time a database beside the program is passed
 // over.
@@ -10,29 +20,20 @@ class tst_AppPaths : public QObject
 private slots:
     void dataFolder_data()
     {
-        QTest::addColumn<bool>("writable");
-        QTest::addColumn<bool>("databaseBeside");
-        QTest::addColumn<bool>("databaseOwn");
-        QTest::addColumn<QString>("program"); // empty: a folder of the test's
-        QTest::addColumn<QString>("folder");  // "program" or "user"
-        QTest::addColumn<bool>("notice");
+        QTest::addColumn<DataFolder>("row");
         QTest::newRow("a writable program folder")
-            << true << true << false << QString() << "program" << false;
-        QTest::newRow("installed, first start") << false << false << false << QString() << "user" << false;
-        QTest::newRow("installed, run by root") << true << false << false << "/usr/lib/nimbrel"
-                                                << "user" << false;
+            << DataFolder{true, true, false, QString(), "program", false};
+        QTest::newRow("installed, first start") << DataFolder{false, false, false, QString(), "user", false};
+        QTest::newRow("installed, run by root")
+            << DataFolder{true, false, false, "/usr/lib/nimbrel", "user", false};
         QTest::newRow("a database beside is passed over, and said")
-            << false << true << false << QString() << "user" << true;
-        QTest::newRow("said only once") << false << true << true << QString() << "user" << false;
+            << DataFolder{false, true, false, QString(), "user", true};
+        QTest::newRow("said only once") << DataFolder{false, true, true, QString(), "user", false};
     }
     void dataFolder()
     {
-        QFETCH(bool, writable);
-        QFETCH(bool, databaseBeside);
-        QFETCH(bool, databaseOwn);
-        QFETCH(QString, program);
-        QFETCH(QString, folder);
-        QFETCH(bool, notice);
+        QFETCH(DataFolder, row);
+        auto [writable, databaseBeside, databaseOwn, program, folder, notice] = row;
         QTemporaryDir dir;
         const QDir root(dir.path());
         root.mkpath("program");

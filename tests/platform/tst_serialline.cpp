@@ -8,6 +8,14 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
+namespace
+{
+
+// The ports set by hand; the devices present; a port and its device; the first port whose device is present.
+using Ports = std::tuple<QStringList, QStringList, int, QString, int>;
+
+} // namespace
+
 class tst_SerialLine : public QObject
 {
     Q_OBJECT
@@ -61,31 +69,24 @@ private slots:
 
     void portTable_data()
     {
-        QTest::addColumn<QStringList>("overrides");
-        QTest::addColumn<QStringList>("present");
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("device");
-        QTest::addColumn<int>("firstPresent");
+        QTest::addColumn<Ports>("row");
         QTest::newRow("USB ACM modems come first")
-            << QStringList() << QStringList{"/dev/ttyACM3", "/dev/ttyS0"} << 1 << "/dev/ttyACM0" << 4;
+            << Ports{QStringList(), QStringList{"/dev/ttyACM3", "/dev/ttyS0"}, 1, "/dev/ttyACM0", 4};
         QTest::newRow("USB serial adapters next")
-            << QStringList() << QStringList{"/dev/ttyUSB3", "/dev/ttyS0"} << 5 << "/dev/ttyUSB0" << 8;
+            << Ports{QStringList(), QStringList{"/dev/ttyUSB3", "/dev/ttyS0"}, 5, "/dev/ttyUSB0", 8};
         QTest::newRow("built-in ports last")
-            << QStringList() << QStringList{"/dev/ttyS1"} << 9 << "/dev/ttyS0" << 10;
+            << Ports{QStringList(), QStringList{"/dev/ttyS1"}, 9, "/dev/ttyS0", 10};
         QTest::newRow("an override names any device")
-            << QStringList{"COM3=/dev/pts/7"} << QStringList{"/dev/pts/7"} << 3 << "/dev/pts/7" << 3;
+            << Ports{QStringList{"COM3=/dev/pts/7"}, QStringList{"/dev/pts/7"}, 3, "/dev/pts/7", 3};
         QTest::newRow("and so does one of the last port")
-            << QStringList{"COM16=/dev/pts/9"} << QStringList{"/dev/pts/9"} << 16 << "/dev/pts/9" << 16;
-        QTest::newRow("no device at all") << QStringList() << QStringList() << 16 << "/dev/ttyS7" << 0;
+            << Ports{QStringList{"COM16=/dev/pts/9"}, QStringList{"/dev/pts/9"}, 16, "/dev/pts/9", 16};
+        QTest::newRow("no device at all") << Ports{QStringList(), QStringList(), 16, "/dev/ttyS7", 0};
     }
 
     void portTable()
     {
-        QFETCH(QStringList, overrides);
-        QFETCH(QStringList, present);
-        QFETCH(int, port);
-        QFETCH(QString, device);
-        QFETCH(int, firstPresent);
+        QFETCH(Ports, row);
+        const auto& [overrides, present, port, device, firstPresent] = row;
         QTemporaryDir dir;
         QSettings settings(dir.filePath("Nimbrel.conf"), QSettings::IniFormat);
         for (const QString& entry : overrides)

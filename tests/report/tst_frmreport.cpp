@@ -71,6 +71,13 @@ QByteArray line(const QString& number, const QString& name, const QDate& date, c
         .toLocal8Bit();
 }
 
+// The calls stored; the end day from today, the whole of each day; the report written.
+using ReportDays = std::tuple<QStringList, int, QByteArray>;
+
+// Whether the clearing is asked for, else the report; whether the bad time is in the start box; the text
+// typed.
+using BadTime = std::tuple<bool, bool, QString>;
+
 } // namespace
 
 class tst_frmReport : public QObject
@@ -91,22 +98,19 @@ private slots:
 
     void createReport_data()
     {
-        QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<int>("endDay"); // from today, the whole of each day
-        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<ReportDays>("row");
         const QDate yesterday = kToday.addDays(-1), tomorrow = kToday.addDays(1);
-        QTest::newRow("a range over several days, shown")
-            << QStringList{stored(yesterday, "23:00:00") + "|1|A", stored(tomorrow, "01:00:00") + "|2|B"} << 1
-            << line("2", "B", tomorrow, "01:00:00");
+        QTest::newRow("a range over several days, shown") << ReportDays{
+            QStringList{stored(yesterday, "23:00:00") + "|1|A", stored(tomorrow, "01:00:00") + "|2|B"}, 1,
+            line("2", "B", tomorrow, "01:00:00")};
         QTest::newRow("no call after the start: empty, not shown")
-            << QStringList{stored(yesterday, "12:00:00") + "|1|A"} << 0 << QByteArray();
+            << ReportDays{QStringList{stored(yesterday, "12:00:00") + "|1|A"}, 0, QByteArray()};
     }
 
     void createReport()
     {
-        QFETCH(QStringList, calls);
-        QFETCH(int, endDay);
-        QFETCH(QByteArray, file);
+        QFETCH(ReportDays, row);
+        const auto& [calls, endDay, file] = row;
         ReportRig rig(calls);
         // The end day is picked from the date box's calendar, as most users do.
         QDateEdit* end = rig.window->txtEndDate;
@@ -124,18 +128,15 @@ private slots:
 
     void badTimeChangesNothing_data()
     {
-        QTest::addColumn<bool>("clearing");
-        QTest::addColumn<bool>("inStartBox");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("report, 25:00 in the start box") << false << true << "25:00";
-        QTest::newRow("clearing, noon in the end box") << true << false << "noon";
+        QTest::addColumn<BadTime>("row");
+        QTest::newRow("report, 25:00 in the start box") << BadTime{false, true, "25:00"};
+        QTest::newRow("clearing, noon in the end box") << BadTime{true, false, "noon"};
     }
 
     void badTimeChangesNothing()
     {
-        QFETCH(bool, clearing);
-        QFETCH(bool, inStartBox);
-        QFETCH(QString, text);
+        QFETCH(BadTime, row);
+        const auto& [clearing, inStartBox, text] = row;
         ReportRig rig({stored(kToday, "12:00:00") + "|1|A"});
         rig.press(rig.window->imgCreate);
         const QByteArray earlier = rig.report();

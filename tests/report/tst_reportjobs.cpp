@@ -54,6 +54,12 @@ QString finish(CallsJob& job)
     return (finished.first().at(0).toBool() ? "ok: " : "failed: ") + finished.first().at(1).toString();
 }
 
+// The calls stored; the range's start and end, times on 2026-03-10; the calls reported; whether any call
+// lies from the start on.
+using Report = std::tuple<QStringList, QString, QString, QStringList, bool>;
+// The range's start and end; how many calls it deletes; calls just outside it, which are kept.
+using Clearing = std::tuple<QString, QString, int, QStringList>;
+
 } // namespace
 
 class tst_ReportJobs : public QObject
@@ -62,40 +68,30 @@ class tst_ReportJobs : public QObject
 private slots:
     void report_data()
     {
-        QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<QString>("start"); // times on 2026-03-10
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<QStringList>("reported");
-        QTest::addColumn<bool>("anyFromStart");
-        const auto row = [](const char* name, const QStringList& calls, const char* start, const char* end,
-                            const QStringList& reported, bool anyFromStart) {
-            QTest::newRow(name) << calls << start << end << reported << anyFromStart;
-        };
+        QTest::addColumn<Report>("row");
+        const auto row = [](const char* name, const Report& report) { QTest::newRow(name) << report; };
         const QString ann = "2026-03-10 09:30:00|555|Ann", bob = "2026-03-10 15:00:00|222|Bob";
         const QString before = "2026-03-09 10:00:00|000|Old", after = "2026-03-11 08:00:00|999|New";
         const QStringList sameSecond{"2026-03-10 12:00:00|2|Blocked", "2026-03-10 12:00:00|1|Unknown Caller"};
-        row("a day's calls in ascending time", {bob, before, ann, after}, "00:00:00", "23:59:59", {ann, bob},
-            true);
-        row("calls exactly at the start and the end are included", {before, ann, bob, after}, "09:30:00",
-            "15:00:00", {ann, bob}, true);
-        row("the only call lies exactly at the start", {ann}, "09:30:00", "23:59:59", {ann}, true);
-        row("two calls in the same second, in the order they came", sameSecond, "00:00:00", "23:59:59",
-            sameSecond, true);
+        row("a day's calls in ascending time",
+            {{bob, before, ann, after}, "00:00:00", "23:59:59", {ann, bob}, true});
+        row("calls exactly at the start and the end are included",
+            {{before, ann, bob, after}, "09:30:00", "15:00:00", {ann, bob}, true});
+        row("the only call lies exactly at the start", {{ann}, "09:30:00", "23:59:59", {ann}, true});
+        row("two calls in the same second, in the order they came",
+            {sameSecond, "00:00:00", "23:59:59", sameSecond, true});
         row("a time that is no time, written by another program, is reported as it is stored",
-            {"2026-03-10 12:61:00|7|Odd"}, "00:00:00", "23:59:59", {"2026-03-10 12:61:00|7|Odd"}, true);
-        row("end before start: empty, and a call lies after the start", {bob}, "10:00:00", "09:00:00", {},
-            true);
-        row("start after the last call: empty, and none after the start", {before}, "00:00:00", "23:59:59",
-            {}, false);
+            {{"2026-03-10 12:61:00|7|Odd"}, "00:00:00", "23:59:59", {"2026-03-10 12:61:00|7|Odd"}, true});
+        row("end before start: empty, and a call lies after the start",
+            {{bob}, "10:00:00", "09:00:00", {}, true});
+        row("start after the last call: empty, and none after the start",
+            {{before}, "00:00:00", "23:59:59", {}, false});
     }
 
     void report()
     {
-        QFETCH(QStringList, calls);
-        QFETCH(QString, start);
-        QFETCH(QString, end);
-        QFETCH(QStringList, reported);
-        QFETCH(bool, anyFromStart);
+        QFETCH(Report, row);
+        const auto& [calls, start, end, reported, anyFromStart] = row;
         TestDatabase db;
         addCalls(db, calls);
         QTemporaryDir dir;
@@ -184,27 +180,25 @@ private slots:
 
     void clear_data()
     {
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<int>("deleted");
-        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<Clearing>("row");
         // Thirty days from 2026-01-01, with calls at 07:00, 12:00 and 21:00 numbered by day.
         QTest::newRow("from noon to noon two days later")
-            << "2026-01-11 12:00:00"
-            << "2026-01-13 12:00:00" << 7 << QStringList{"2026-01-11 07:00:00|10", "2026-01-13 21:00:00|12"};
-        QTest::newRow("one whole day")
-            << "2026-01-05 00:00:00"
-            << "2026-01-05 23:59:59" << 3 << QStringList{"2026-01-04 21:00:00|3", "2026-01-06 07:00:00|5"};
-        QTest::newRow("end before start deletes nothing") << "2026-01-05 12:00:00"
-                                                          << "2026-01-05 11:00:00" << 0 << QStringList{};
+            << Clearing{"2026-01-11 12:00:00",
+                        "2026-01-13 12:00:00",
+                        7,
+                        {"2026-01-11 07:00:00|10", "2026-01-13 21:00:00|12"}};
+        QTest::newRow("one whole day") << Clearing{"2026-01-05 00:00:00",
+                                                   "2026-01-05 23:59:59",
+                                                   3,
+                                                   {"2026-01-04 21:00:00|3", "2026-01-06 07:00:00|5"}};
+        QTest::newRow("end before start deletes nothing")
+            << Clearing{"2026-01-05 12:00:00", "2026-01-05 11:00:00", 0, {}};
     }
 
     void clear()
     {
-        QFETCH(QString, start);
-        QFETCH(QString, end);
-        QFETCH(int, deleted);
-        QFETCH(QStringList, kept);
+        QFETCH(Clearing, row);
+        const auto& [start, end, deleted, kept] = row;
         TestDatabase db;
         QStringList calls;
         for (int day = 0; day < 30; ++day) {

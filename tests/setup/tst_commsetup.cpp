@@ -80,6 +80,16 @@ struct SetupRig {
     TestProgram program;
 };
 
+// The line chosen; the CommPort stored, empty when nothing may be stored; the InitCallerID stored; the
+// device the monitor watches afterwards, empty for port 1 as before; what a refusal says.
+using Choice = std::tuple<QString, QString, QString, QString, QString>;
+// The entry in the autostart folder ("folder": a file in the folder's place, "entry": a folder in the
+// entry's); whether it shows as on; whether it is on after a click; why the message says the entry cannot
+// be written, empty for no message.
+using Login = std::tuple<QByteArray, bool, bool, QString>;
+// What is typed in Calls from; what is stored, empty when refused; the NCID host then watched.
+using Source = std::tuple<QString, QString, QString>;
+
 } // namespace
 
 class tst_CommSetup : public QObject
@@ -108,32 +118,22 @@ private slots:
 
     void okStoresTheChoice_data()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("commPort"); // stored; empty when nothing may be stored
-        QTest::addColumn<QString>("initCallerID");
-        QTest::addColumn<QString>("device"); // what the monitor watches afterwards; empty: port 1 as before
-        QTest::addColumn<QString>("message");
-        const auto row = [](const char* name, const char* line, const char* commPort,
-                            const char* initCallerID, const char* device, const char* message) {
-            QTest::newRow(name) << line << commPort << initCallerID << device << message;
-        };
-        row("port and command", "Generic Voice Modem,3;AT#CID=1", "3", "AT#CID=1", "/dev/ttyACM2", "");
-        row("a comma in the model, no command", "Acme, Inc. Modem,4;", "4", "", "/dev/ttyACM3", "");
-        row("the first line of the list, on the last port", "Absent Modem,16;", "16", "", "/dev/ttyS7", "");
-        row("a lent port number is stored with its device", "USB device 0803:3095 on ttyACM9,2;AT+VCID=1",
-            "2", "AT+VCID=1", "/dev/ttyACM9", "");
-        row("no line chosen keeps the port", "", "1", "", "", "");
-        row("a port that is not a number", "Bad Port Modem,x;", "", "", "", "\"x\" of the modem line");
-        row("port 0", "Port Zero Modem,0;", "", "", "", "Port 0 is not one of Nimbrel's ports");
+        QTest::addColumn<Choice>("row");
+        const auto row = [](const char* name, const Choice& choice) { QTest::newRow(name) << choice; };
+        row("port and command", {"Generic Voice Modem,3;AT#CID=1", "3", "AT#CID=1", "/dev/ttyACM2", ""});
+        row("a comma in the model, no command", {"Acme, Inc. Modem,4;", "4", "", "/dev/ttyACM3", ""});
+        row("the first line of the list, on the last port", {"Absent Modem,16;", "16", "", "/dev/ttyS7", ""});
+        row("a lent port number is stored with its device",
+            {"USB device 0803:3095 on ttyACM9,2;AT+VCID=1", "2", "AT+VCID=1", "/dev/ttyACM9", ""});
+        row("no line chosen keeps the port", {"", "1", "", "", ""});
+        row("a port that is not a number", {"Bad Port Modem,x;", "", "", "", "\"x\" of the modem line"});
+        row("port 0", {"Port Zero Modem,0;", "", "", "", "Port 0 is not one of Nimbrel's ports"});
     }
 
     void okStoresTheChoice()
     {
-        QFETCH(QString, line);
-        QFETCH(QString, commPort);
-        QFETCH(QString, initCallerID);
-        QFETCH(QString, device);
-        QFETCH(QString, message);
+        QFETCH(Choice, row);
+        const auto& [line, commPort, initCallerID, device, message] = row;
         SetupRig rig;
         rig.program.settings.remove("Properties/CommPort");
         CommSetup* setup = rig.open();
@@ -203,19 +203,16 @@ private slots:
 
     void aFailedOkChangesNothing_data()
     {
-        QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("settingsFileIsAFolder");
         QTest::addColumn<QString>("message"); // its start; SETTINGS stands for the settings file
         QTest::newRow("a port whose device is not there")
-            << "Generic Voice Modem,3;AT#CID=1" << false
-            << "Cannot open comm port 3 (/dev/ttyACM2): No such device";
+            << false << "Cannot open comm port 3 (/dev/ttyACM2): No such device";
         QTest::newRow("settings that cannot be written")
-            << "Generic Voice Modem,3;AT#CID=1" << true << "The settings could not be written to SETTINGS";
+            << true << "The settings could not be written to SETTINGS";
     }
 
     void aFailedOkChangesNothing()
     {
-        QFETCH(QString, line);
         QFETCH(bool, settingsFileIsAFolder);
         QFETCH(QString, message);
         SetupRig rig;
@@ -229,7 +226,7 @@ private slots:
         const bool monitoring = !settingsFileIsAFolder; // the device is tried only while the line is open
         if (monitoring)
             rig.program.startMonitoring(); // calls go on while the dialog is open, and so can monitoring
-        rig.choose(setup, line);
+        rig.choose(setup, "Generic Voice Modem,3;AT#CID=1");
         click(setup->lblOK);
         QCOMPARE(rig.program.messages.size(), 1);
         QVERIFY2(rig.program.messages.first().startsWith(message), qPrintable(rig.program.messages.first()));
@@ -265,30 +262,22 @@ private slots:
 
     void startAtLogin_data()
     {
-        // The entry in the autostart folder; "folder": a file in the folder's place, "entry": a folder in the
-        // entry's.
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<bool>("shownOn");
-        QTest::addColumn<bool>("onAfterClick");
-        QTest::addColumn<QString>("reason"); // why the message says the entry cannot be written; empty: none
-        QTest::newRow("off, turned on") << QByteArray() << false << true << QString();
+        QTest::addColumn<Login>("row");
+        QTest::newRow("off, turned on") << Login{"", false, true, ""};
         QTest::newRow("on, turned off")
-            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\n") << true << false << QString();
+            << Login{"[Desktop Entry]\nExec=nimbrel --autostart\n", true, false, ""};
         QTest::newRow("the desktop's own off counts as off")
-            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\nHidden=true\n") << false << true
-            << QString();
+            << Login{"[Desktop Entry]\nExec=nimbrel --autostart\nHidden=true\n", false, true, ""};
         QTest::newRow("an autostart folder that cannot be made")
-            << QByteArray("folder") << false << false << "the folder cannot be made";
+            << Login{"folder", false, false, "the folder cannot be made"};
         QTest::newRow("an entry that cannot be written")
-            << QByteArray("entry") << false << false << "Filename refers to a directory";
+            << Login{"entry", false, false, "Filename refers to a directory"};
     }
 
     void startAtLogin()
     {
-        QFETCH(QByteArray, before);
-        QFETCH(bool, shownOn);
-        QFETCH(bool, onAfterClick);
-        QFETCH(QString, reason);
+        QFETCH(Login, row);
+        const auto& [before, shownOn, onAfterClick, reason] = row;
         SetupRig rig;
         const QDir config(rig.program.dir.filePath("config"));
         const QString entry = config.filePath("autostart/nimbrel.desktop");
@@ -322,34 +311,22 @@ private slots:
 
     void sourceOfCalls_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::addColumn<QString>("host");
-        QTest::newRow("empty: the modem") << ""
-                                          << "modem"
-                                          << "";
-        QTest::newRow("a server by its address") << "ncid://192.168.1.5"
-                                                 << "ncid://192.168.1.5:3333"
-                                                 << "192.168.1.5";
-        QTest::newRow("host and port alone, the lowest port") << " nas.local:1 "
-                                                              << "ncid://nas.local:1"
-                                                              << "nas.local";
-        QTest::newRow("an IPv6 server, kept readable") << "ncid://[2001:db8::5]:3334"
-                                                       << "ncid://[2001:db8::5]:3334"
-                                                       << "2001:db8::5";
-        QTest::newRow("another scheme") << "http://nas.local"
-                                        << ""
-                                        << "";
-        QTest::newRow("a path") << "ncid://nas.local/calls"
-                                << ""
-                                << "";
+        QTest::addColumn<Source>("row");
+        QTest::newRow("empty: the modem") << Source{"", "modem", ""};
+        QTest::newRow("a server by its address")
+            << Source{"ncid://192.168.1.5", "ncid://192.168.1.5:3333", "192.168.1.5"};
+        QTest::newRow("host and port alone, the lowest port")
+            << Source{" nas.local:1 ", "ncid://nas.local:1", "nas.local"};
+        QTest::newRow("an IPv6 server, kept readable")
+            << Source{"ncid://[2001:db8::5]:3334", "ncid://[2001:db8::5]:3334", "2001:db8::5"};
+        QTest::newRow("another scheme") << Source{"http://nas.local", "", ""};
+        QTest::newRow("a path") << Source{"ncid://nas.local/calls", "", ""};
     }
 
     void sourceOfCalls()
     {
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        QFETCH(QString, host);
+        QFETCH(Source, row);
+        const auto& [typed, stored, host] = row;
         SetupRig rig;
         CommSetup* setup = rig.open();
         QVERIFY(setup->txtSource->text().isEmpty());

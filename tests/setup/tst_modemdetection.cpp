@@ -56,6 +56,9 @@ void addUsbDevice(const QDir& root, const QString& usbFolder, const QByteArray& 
         TestSupport::writeFile(folder + "/product", productText + "\n");
 }
 
+// The line chosen; the port read, -1 when refused and 0 when none; the command read.
+using ChosenLine = std::tuple<QString, int, QString>;
+
 } // namespace
 
 class tst_ModemDetection : public QObject
@@ -153,24 +156,22 @@ private slots:
 
     void chosenLineIsRead_data()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("port"); // -1: refused, 0: none
-        QTest::addColumn<QString>("command");
-        QTest::newRow("port and command") << "Generic Voice Modem,3;AT#CID=1" << 3 << "AT#CID=1";
-        QTest::newRow("no command") << "M,12;" << 12 << "";
-        QTest::newRow("no port: asked for") << "M,;AT+VCID=1" << 0 << "AT+VCID=1";
-        QTest::newRow("a comma in the model") << "Acme, Inc. Modem,4;AT+VCID=1" << 4 << "AT+VCID=1";
-        QTest::newRow("the command may hold ; and ,") << "M,2;AT#CID=1;S0=0,1" << 2 << "AT#CID=1;S0=0,1";
-        QTest::newRow("port not a number") << "M,x;AT" << -1 << "";
-        QTest::newRow("no semicolon") << "M,3" << -1 << "";
-        QTest::newRow("semicolon before the comma") << "M;3,AT" << -1 << "";
+        QTest::addColumn<ChosenLine>("row");
+        QTest::newRow("port and command") << ChosenLine{"Generic Voice Modem,3;AT#CID=1", 3, "AT#CID=1"};
+        QTest::newRow("no command") << ChosenLine{"M,12;", 12, ""};
+        QTest::newRow("no port: asked for") << ChosenLine{"M,;AT+VCID=1", 0, "AT+VCID=1"};
+        QTest::newRow("a comma in the model") << ChosenLine{"Acme, Inc. Modem,4;AT+VCID=1", 4, "AT+VCID=1"};
+        QTest::newRow("the command may hold ; and ,")
+            << ChosenLine{"M,2;AT#CID=1;S0=0,1", 2, "AT#CID=1;S0=0,1"};
+        QTest::newRow("port not a number") << ChosenLine{"M,x;AT", -1, ""};
+        QTest::newRow("no semicolon") << ChosenLine{"M,3", -1, ""};
+        QTest::newRow("semicolon before the comma") << ChosenLine{"M;3,AT", -1, ""};
     }
 
     void chosenLineIsRead()
     {
-        QFETCH(QString, line);
-        QFETCH(int, port);
-        QFETCH(QString, command);
+        QFETCH(ChosenLine, row);
+        const auto& [line, port, command] = row;
         QString error;
         const std::optional<ModemList::Choice> choice = ModemList::readLine(line, &error);
         QCOMPARE(choice.has_value(), port >= 0);

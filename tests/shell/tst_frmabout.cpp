@@ -8,6 +8,15 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+namespace
+{
+
+// Whether the CHM file is there; whether the HTML guide is; whether the help viewer works; what is shown:
+// "viewer", "window" or "message".
+using Guide = std::tuple<bool, bool, bool, QString>;
+
+} // namespace
+
 class tst_frmAbout : public QObject
 {
     Q_OBJECT
@@ -28,22 +37,17 @@ private slots:
 
     void helpOpensTheGuide_data()
     {
-        QTest::addColumn<bool>("hasChm");
-        QTest::addColumn<bool>("hasHtml");
-        QTest::addColumn<bool>("viewerWorks");
-        QTest::addColumn<QString>("shown"); // "viewer", "window" or "message"
-        QTest::newRow("CHM in the desktop's viewer") << true << true << true << "viewer";
-        QTest::newRow("no CHM viewer: the HTML guide") << true << true << false << "window";
-        QTest::newRow("no CHM: the HTML guide") << false << true << true << "window";
-        QTest::newRow("no help at all: a message") << false << false << true << "message";
+        QTest::addColumn<Guide>("row");
+        QTest::newRow("CHM in the desktop's viewer") << Guide{true, true, true, "viewer"};
+        QTest::newRow("no CHM viewer: the HTML guide") << Guide{true, true, false, "window"};
+        QTest::newRow("no CHM: the HTML guide") << Guide{false, true, true, "window"};
+        QTest::newRow("no help at all: a message") << Guide{false, false, true, "message"};
     }
 
     void helpOpensTheGuide()
     {
-        QFETCH(bool, hasChm);
-        QFETCH(bool, hasHtml);
-        QFETCH(bool, viewerWorks);
-        QFETCH(QString, shown);
+        QFETCH(Guide, row);
+        const auto& [hasChm, hasHtml, viewerWorks, shown] = row;
         QTemporaryDir dir;
         if (hasChm)
             TestSupport::writeFile(dir.filePath("NIMBREL.CHM"), "ITSF");

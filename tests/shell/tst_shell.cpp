@@ -25,6 +25,12 @@ QString programFolder(QTemporaryDir& dir, const QStringList& leaveOut = {})
     return dir.path();
 }
 
+// A button's own tool tip; its shortcut; the tool tip shown.
+using ToolTip = std::tuple<QString, QString, QString>;
+
+// How the tray icon is clicked; the code it answers; whether the window stays minimized.
+using TrayClick = std::tuple<int, int, bool>;
+
 } // namespace
 
 class tst_Shell : public QObject
@@ -139,21 +145,15 @@ private slots:
 
     void aButtonsToolTipNamesItsShortcut_data()
     {
-        QTest::addColumn<QString>("toolTip");
-        QTest::addColumn<QString>("shortcut");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("both") << "Start/Stop Monitoring"
-                              << "Alt+S"
-                              << "Start/Stop Monitoring (Alt+S)";
-        QTest::newRow("a dialog's button: the shortcut alone") << QString() << "Alt+O"
-                                                               << "Alt+O";
+        QTest::addColumn<ToolTip>("row");
+        QTest::newRow("both") << ToolTip{"Start/Stop Monitoring", "Alt+S", "Start/Stop Monitoring (Alt+S)"};
+        QTest::newRow("a dialog's button: the shortcut alone") << ToolTip{QString(), "Alt+O", "Alt+O"};
     }
 
     void aButtonsToolTipNamesItsShortcut()
     {
-        QFETCH(QString, toolTip);
-        QFETCH(QString, shortcut);
-        QFETCH(QString, shown);
+        QFETCH(ToolTip, row);
+        const auto& [toolTip, shortcut, shown] = row;
         SkinStore skins;
         QWidget window;
         const ImageButton::Parts button = ImageButton::add(
@@ -165,19 +165,16 @@ private slots:
 
     void trayCodes_data()
     {
-        QTest::addColumn<int>("reason");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("minimizedAfter");
-        QTest::newRow("left double click restores") << int(QSystemTrayIcon::DoubleClick) << 1 << false;
-        QTest::newRow("right press keeps the state") << int(QSystemTrayIcon::Context) << 2 << true;
-        QTest::newRow("single click does nothing") << int(QSystemTrayIcon::Trigger) << 0 << true;
+        QTest::addColumn<TrayClick>("row");
+        QTest::newRow("left double click restores") << TrayClick{int(QSystemTrayIcon::DoubleClick), 1, false};
+        QTest::newRow("right press keeps the state") << TrayClick{int(QSystemTrayIcon::Context), 2, true};
+        QTest::newRow("single click does nothing") << TrayClick{int(QSystemTrayIcon::Trigger), 0, true};
     }
 
     void trayCodes()
     {
-        QFETCH(int, reason);
-        QFETCH(int, code);
-        QFETCH(bool, minimizedAfter);
+        QFETCH(TrayClick, row);
+        const auto& [reason, code, minimizedAfter] = row;
         QWidget window;
         window.showMinimized();
         TrayIcon tray;

@@ -13,6 +13,14 @@
 
 using TestSupport::readRows;
 
+namespace
+{
+
+// The locale; a time; the text after the locale's short date.
+using LocaleTime = std::tuple<QString, QTime, QString>;
+
+} // namespace
+
 class tst_CallStore : public QObject
 {
     Q_OBJECT
@@ -174,21 +182,19 @@ private slots:
 
     void dateAndTimeAsTheLocaleWritesThem_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QTime>("time");
-        QTest::addColumn<QString>("text"); // after the locale's short date
-        QTest::newRow("24 hours with two digits") << "de_DE" << QTime(9, 5, 7) << "09:05:07";
-        QTest::newRow("24 hours, one digit before ten") << "cs_CZ" << QTime(9, 5, 7) << "9:05:07";
-        QTest::newRow("24 hours, two digits from ten") << "cs_CZ" << QTime(10, 5, 7) << "10:05:07";
-        QTest::newRow("no empty brackets where the zone was") << "es_ES" << QTime(10, 5, 7) << "10:05:07";
-        QTest::newRow("12 hours") << "en_US" << QTime(22, 5, 7) << "10:05:07 PM";
+        QTest::addColumn<LocaleTime>("row");
+        QTest::newRow("24 hours with two digits") << LocaleTime{"de_DE", QTime(9, 5, 7), "09:05:07"};
+        QTest::newRow("24 hours, one digit before ten") << LocaleTime{"cs_CZ", QTime(9, 5, 7), "9:05:07"};
+        QTest::newRow("24 hours, two digits from ten") << LocaleTime{"cs_CZ", QTime(10, 5, 7), "10:05:07"};
+        QTest::newRow("no empty brackets where the zone was")
+            << LocaleTime{"es_ES", QTime(10, 5, 7), "10:05:07"};
+        QTest::newRow("12 hours") << LocaleTime{"en_US", QTime(22, 5, 7), "10:05:07 PM"};
     }
 
     void dateAndTimeAsTheLocaleWritesThem()
     {
-        QFETCH(QString, locale);
-        QFETCH(QTime, time);
-        QFETCH(QString, text);
+        QFETCH(LocaleTime, row);
+        const auto& [locale, time, text] = row;
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         const QDate date(2026, 12, 7);

@@ -5,31 +5,35 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace
+{
+
+// A script line; the step's kind, bytes and wait.
+using ScriptStep = std::tuple<QString, int, QByteArray, int>;
+
+} // namespace
+
 class tst_ModemSim : public QObject
 {
     Q_OBJECT
 private slots:
     void scriptSteps_data()
     {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<ScriptStep>("row");
         QTest::newRow("a modem line")
-            << "  NMBR = 555  " << int(ScenarioPlayer::Step::Line) << QByteArray("NMBR = 555") << 0;
+            << ScriptStep{" NMBR = 555 ", int(ScenarioPlayer::Step::Line), QByteArray("NMBR = 555"), 0};
         QTest::newRow("raw bytes with escapes")
-            << "raw A\\\\B\\r\\n\\x00\\xffZ" << int(ScenarioPlayer::Step::Raw)
-            << QByteArray("A\\B\r\n\0\xffZ", 8) << 0;
-        QTest::newRow("a pause") << "wait 250" << int(ScenarioPlayer::Step::Wait) << QByteArray() << 250;
-        QTest::newRow("unplug") << "unplug" << int(ScenarioPlayer::Step::Unplug) << QByteArray() << 0;
+            << ScriptStep{"raw A\\\\B\\r\\n\\x00\\xffZ", int(ScenarioPlayer::Step::Raw),
+                          QByteArray("A\\B\r\n\0\xffZ", 8), 0};
+        QTest::newRow("a pause") << ScriptStep{"wait 250", int(ScenarioPlayer::Step::Wait), QByteArray(),
+                                               250};
+        QTest::newRow("unplug") << ScriptStep{"unplug", int(ScenarioPlayer::Step::Unplug), QByteArray(), 0};
     }
 
     void scriptSteps()
     {
-        QFETCH(QString, script);
-        QFETCH(int, kind);
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, waitMs);
+        QFETCH(ScriptStep, row);
+        const auto& [script, kind, bytes, waitMs] = row;
         QString error;
         const QList<ScenarioPlayer::Step> steps =
             ScenarioPlayer::parse("# a comment\n\n" + script + "\n", &error);
