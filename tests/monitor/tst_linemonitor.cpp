@@ -42,6 +42,10 @@ struct Rig {
     QStringList messages;
 };
 
+// The modem's profile; the InitCallerID stored; the commands sent, each "COMMAND@ms" after the start; the
+// message, empty when monitoring with the port open.
+using Initialisation = std::tuple<QString, QString, QString, QString>;
+
 } // namespace
 
 class tst_LineMonitor : public QObject
@@ -50,13 +54,10 @@ class tst_LineMonitor : public QObject
 private slots:
     void initialisation_data()
     {
-        QTest::addColumn<QString>("profile");
-        QTest::addColumn<QString>("initCallerID");
-        QTest::addColumn<QString>("commands"); // each "COMMAND@ms", ms after the start
-        QTest::addColumn<QString>("message");  // empty: monitoring, the port open
+        QTest::addColumn<Initialisation>("row");
         const auto row = [](const char* name, const char* profile, const char* initCallerID,
                             const char* commands, const char* message) {
-            QTest::newRow(name) << profile << initCallerID << commands << message;
+            QTest::newRow(name) << Initialisation{profile, initCallerID, commands, message};
         };
         const char* const notEnabled = "Port 1: Modem not Caller ID enabled";
         row("first command accepted after the two-second pause", "accept=AT#CID=1", "", "ATZ@0 AT#CID=1@2000",
@@ -76,10 +77,8 @@ private slots:
 
     void initialisation()
     {
-        QFETCH(QString, profile);
-        QFETCH(QString, initCallerID);
-        QFETCH(QString, commands);
-        QFETCH(QString, message);
+        QFETCH(Initialisation, row);
+        const auto& [profile, initCallerID, commands, message] = row;
         Rig rig(ModemProfile::fromText(profile, nullptr));
         rig.control.setInitCallerID(initCallerID);
         QSignalSpy starting(&rig.control, &LineMonitor::startingChanged);

@@ -31,6 +31,10 @@ using ToolTip = std::tuple<QString, QString, QString>;
 // How the tray icon is clicked; the code it answers; whether the window stays minimized.
 using TrayClick = std::tuple<int, int, bool>;
 
+// A window's name; its background picture's size; whether it fills the skin's pictures; the window's size;
+// the background's size as drawn.
+using Background = std::tuple<QString, QSize, bool, QSize, QSize>;
+
 } // namespace
 
 class tst_Shell : public QObject
@@ -39,14 +43,10 @@ class tst_Shell : public QObject
 private slots:
     void backgroundsFollowTheFormName_data()
     {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QSize>("background");
-        QTest::addColumn<bool>("fillsStore");
-        QTest::addColumn<QSize>("windowSize");
-        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<Background>("row");
         const auto row = [](const char* name, const char* form, QSize background, bool fillsStore,
                             QSize window, QSize drawn) {
-            QTest::newRow(name) << form << background << fillsStore << window << drawn;
+            QTest::newRow(name) << Background{form, background, fillsStore, window, drawn};
         };
         const QSize large(385, 281), small(380, 165);
         row("main window", "frmLineInfo", large, true, large, large);
@@ -64,11 +64,8 @@ private slots:
 
     void backgroundsFollowTheFormName()
     {
-        QFETCH(QString, form);
-        QFETCH(QSize, background);
-        QFETCH(bool, fillsStore);
-        QFETCH(QSize, windowSize);
-        QFETCH(QSize, drawn);
+        QFETCH(Background, row);
+        const auto& [form, background, fillsStore, windowSize, drawn] = row;
         QTemporaryDir dir;
         SkinStore skins(programFolder(dir));
         QWidget window;
