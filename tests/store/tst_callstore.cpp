@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+using TestSupport::logCall;
 using TestSupport::readRows;
 
 namespace
@@ -57,8 +58,7 @@ private slots:
                      QStringList({"id|INTEGER", "Name|VARCHAR(30)", "number|VARCHAR(20)", "sound|BOOLEAN"}));
             QCOMPARE(readRows(path, "PRAGMA journal_mode"), QStringList{"wal"});
             QVERIFY(!QFile::exists(interrupted));
-            QString number = "5551234", name = "Ann";
-            store.logCall(number, name);
+            logCall(store, "5551234", "Ann");
             QSignalSpy closed(&store, &CallStore::closed);
             store.closeCallDatabase();
             QCOMPARE(closed.count(), 1); // nothing owed: closed at once, and only once
@@ -67,8 +67,7 @@ private slots:
         }
         CallStore store(clock);
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        QString number, name;
-        store.logCall(number, name);
+        logCall(store, QString());
         QCOMPARE(readRows(path, "SELECT id, datetime, number, name FROM PhoneCalls"),
                  QStringList({"1|2026-12-07 09:30:00|5551234|Ann",
                               "2|2026-12-07 09:30:05|No Number|Unknown Caller"}));
@@ -135,8 +134,7 @@ private slots:
             return;
         }
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
-        QString number = "222", name;
-        store.logCall(number, name);
+        logCall(store, "222");
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
     }
 
@@ -149,8 +147,7 @@ private slots:
         {
             CallStore earlier(clock);
             QVERIFY2(earlier.openCallDatabase(path, &error), qPrintable(error));
-            QString number = "111", name;
-            earlier.logCall(number, name);
+            logCall(earlier, "111");
             QVERIFY(QSqlQuery(earlier.database())
                         .exec("DROP INDEX UsersListNumber")); // as versions before made it
             earlier.closeCallDatabase();
@@ -206,14 +203,11 @@ private slots:
     void identifiersFollowTheLastRow()
     {
         TestDatabase db;
-        for (int i = 0; i < 3; ++i) {
-            QString number = QString::number(i), name;
-            db.store.logCall(number, name);
-        }
+        for (int i = 0; i < 3; ++i)
+            logCall(db.store, QString::number(i));
         QSqlQuery(QSqlDatabase::database(db.store.connectionName()))
             .exec("DELETE FROM PhoneCalls WHERE id >= 2");
-        QString number = "9", name;
-        db.store.logCall(number, name);
+        logCall(db.store, "9");
         QCOMPARE(readRows(db.path(), "SELECT id, number FROM PhoneCalls ORDER BY rowid"),
                  QStringList({"1|0", "2|9"}));
     }
@@ -242,10 +236,9 @@ private slots:
         QSignalSpy failed(&db.store, &CallStore::storeFailed);
         QSignalSpy recovered(&db.store, &CallStore::storeRecovered);
         const int calls = diskFull ? 200 : 2;
-        for (int i = 0; i < calls; ++i) {
-            QString number = QString::number(i), name = QString(30, 'x');
-            QCOMPARE(db.store.logCall(number, name).name, name); // shown as it came
-        }
+        const QString name(30, 'x');
+        for (int i = 0; i < calls; ++i)
+            QCOMPARE(logCall(db.store, QString::number(i), name).name, name); // shown as it came
         QCOMPARE(failed.count(), 1);
         const QString said = failed.first().first().toString();
         QVERIFY2(said.contains(db.path()) && said.contains(reason), qPrintable(said));
@@ -262,8 +255,7 @@ private slots:
         QCOMPARE(recovered.count(), 1);
         QCOMPARE(readRows(db.path(), "SELECT count(*), min(id), max(id), min(number) FROM PhoneCalls"),
                  QStringList{QString("%1|1|%1|0").arg(calls)});
-        QString number = "5551234", name;
-        db.store.logCall(number, name);
+        logCall(db.store, "5551234");
         QCOMPARE(db.store.unsavedCount(), 0); // the next call is written at once again, not held
     }
 
@@ -283,14 +275,11 @@ private slots:
         QFETCH(int, lockedForMs);
         QFETCH(QString, problem);
         TestDatabase db;
-        QString number = "111", name = "Ann";
-        const LoggedCall first = db.store.logCall(number, name);
+        const LoggedCall first = logCall(db.store, "111", "Ann");
         TestSupport::DatabaseLock lock(db.path());
         db.store.updateLastCall({first.dateTime, "111", "Ann\tSmith 100%"}); // a late name for a written row
-        for (const char* received : {"222", "333"}) {
-            QString owed = QString::fromLatin1(received), noName;
-            db.store.logCall(owed, noName);
-        }
+        for (const char* owed : {"222", "333"})
+            logCall(db.store, owed);
         QCOMPARE(db.store.unsavedCount(), 3);
 
         QSignalSpy closed(&db.store, &CallStore::closed);
@@ -345,8 +334,7 @@ private slots:
         const QString sideFile = db.path() + ".unsaved";
         QVERIFY(QFile::link(sideFileTarget, sideFile));
         TestSupport::DatabaseLock lock(db.path());
-        QString number = "111", name;
-        db.store.logCall(number, name);
+        logCall(db.store, "111");
         QSignalSpy closed(&db.store, &CallStore::closed);
         db.store.closeCallDatabase();
         db.clock.advance(CallStore::kClosingBoundMs);
