@@ -109,7 +109,7 @@ private slots:
         QTest::addColumn<Refusal>("row");
         QTest::newRow("empty name: nothing, silently") << Refusal{"", "555", QString()};
         QTest::newRow("empty number: nothing, silently") << Refusal{"Ann", "", QString()};
-        QTest::newRow("a number of blanks is empty") << Refusal{"Ann", " ", QString()};
+        QTest::newRow("a number of blanks is empty") << Refusal{"Ann", "   ", QString()};
         QTest::newRow("name over 30") << Refusal{QString(31, 'n'), "555", "a name can have at most 30"};
         QTest::newRow("number over 20") << Refusal{"Ann", QString(21, '5'), "a number can have at most 20"};
     }

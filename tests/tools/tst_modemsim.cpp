@@ -21,7 +21,7 @@ private slots:
     {
         QTest::addColumn<ScriptStep>("row");
         QTest::newRow("a modem line")
-            << ScriptStep{" NMBR = 555 ", int(ScenarioPlayer::Step::Line), QByteArray("NMBR = 555"), 0};
+            << ScriptStep{"  NMBR = 555  ", int(ScenarioPlayer::Step::Line), QByteArray("NMBR = 555"), 0};
         QTest::newRow("raw bytes with escapes")
             << ScriptStep{"raw A\\\\B\\r\\n\\x00\\xffZ", int(ScenarioPlayer::Step::Raw),
                           QByteArray("A\\B\r\n\0\xffZ", 8), 0};
