@@ -100,15 +100,13 @@ private slots:
     void commandLineIsAnsweredWithoutADisplay_data()
     {
         QTest::addColumn<CommandLine>("row");
-        QTest::newRow("version") << CommandLine{QStringList{"--version"}, 0, "Nimbrel " NIMBREL_VERSION "\n",
-                                                ""};
-        QTest::newRow("help") << CommandLine{QStringList{"--help"}, 0,
-                                             "Usage: nimbrel [--help | --version]\n", ""};
-        QTest::newRow("help wins") << CommandLine{QStringList{"--autostart", "-h"}, 0, "Usage: nimbrel", ""};
-        QTest::newRow("an unknown option") << CommandLine{
-            QStringList{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
-        QTest::newRow("an argument") << CommandLine{QStringList{"callerid.mdb"}, 2, "",
-                                                    "Unexpected argument 'callerid.mdb'."};
+        QTest::newRow("version") << CommandLine{{"--version"}, 0, "Nimbrel " NIMBREL_VERSION "\n", ""};
+        QTest::newRow("help") << CommandLine{{"--help"}, 0, "Usage: nimbrel [--help | --version]\n", ""};
+        QTest::newRow("help wins") << CommandLine{{"--autostart", "-h"}, 0, "Usage: nimbrel", ""};
+        QTest::newRow("an unknown option")
+            << CommandLine{{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
+        QTest::newRow("an argument") << CommandLine{
+            {"callerid.mdb"}, 2, "", "Unexpected argument 'callerid.mdb'."};
     }
 
     void commandLineIsAnsweredWithoutADisplay()
