@@ -71,16 +71,15 @@ private slots:
     {
         QTest::addColumn<Ports>("row");
         QTest::newRow("USB ACM modems come first")
-            << Ports{QStringList(), QStringList{"/dev/ttyACM3", "/dev/ttyS0"}, 1, "/dev/ttyACM0", 4};
+            << Ports{{}, {"/dev/ttyACM3", "/dev/ttyS0"}, 1, "/dev/ttyACM0", 4};
         QTest::newRow("USB serial adapters next")
-            << Ports{QStringList(), QStringList{"/dev/ttyUSB3", "/dev/ttyS0"}, 5, "/dev/ttyUSB0", 8};
-        QTest::newRow("built-in ports last")
-            << Ports{QStringList(), QStringList{"/dev/ttyS1"}, 9, "/dev/ttyS0", 10};
+            << Ports{{}, {"/dev/ttyUSB3", "/dev/ttyS0"}, 5, "/dev/ttyUSB0", 8};
+        QTest::newRow("built-in ports last") << Ports{{}, {"/dev/ttyS1"}, 9, "/dev/ttyS0", 10};
         QTest::newRow("an override names any device")
-            << Ports{QStringList{"COM3=/dev/pts/7"}, QStringList{"/dev/pts/7"}, 3, "/dev/pts/7", 3};
+            << Ports{{"COM3=/dev/pts/7"}, {"/dev/pts/7"}, 3, "/dev/pts/7", 3};
         QTest::newRow("and so does one of the last port")
-            << Ports{QStringList{"COM16=/dev/pts/9"}, QStringList{"/dev/pts/9"}, 16, "/dev/pts/9", 16};
-        QTest::newRow("no device at all") << Ports{QStringList(), QStringList(), 16, "/dev/ttyS7", 0};
+            << Ports{{"COM16=/dev/pts/9"}, {"/dev/pts/9"}, 16, "/dev/pts/9", 16};
+        QTest::newRow("no device at all") << Ports{{}, {}, 16, "/dev/ttyS7", 0};
     }
 
     void portTable()

@@ -100,11 +100,12 @@ private slots:
     {
         QTest::addColumn<ReportDays>("row");
         const QDate yesterday = kToday.addDays(-1), tomorrow = kToday.addDays(1);
-        QTest::newRow("a range over several days, shown") << ReportDays{
-            QStringList{stored(yesterday, "23:00:00") + "|1|A", stored(tomorrow, "01:00:00") + "|2|B"}, 1,
-            line("2", "B", tomorrow, "01:00:00")};
+        QTest::newRow("a range over several days, shown")
+            << ReportDays{{stored(yesterday, "23:00:00") + "|1|A", stored(tomorrow, "01:00:00") + "|2|B"},
+                          1,
+                          line("2", "B", tomorrow, "01:00:00")};
         QTest::newRow("no call after the start: empty, not shown")
-            << ReportDays{QStringList{stored(yesterday, "12:00:00") + "|1|A"}, 0, QByteArray()};
+            << ReportDays{{stored(yesterday, "12:00:00") + "|1|A"}, 0, QByteArray()};
     }
 
     void createReport()
