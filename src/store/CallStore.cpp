@@ -48,6 +48,12 @@ void CallStore::importUnsaved()
     if (!QFile::exists(sideFile))
         return;
     const UnsavedCalls::Contents contents = UnsavedCalls::read(sideFile);
+    if (!contents.error.isEmpty()) { // another user's file, say: its calls are still there to add
+        emit storeFailed(QStringLiteral("Cannot read the calls kept in %1: %2.\nThey stay in that file; make "
+                                        "it readable for you and start Nimbrel again to add them.")
+                             .arg(sideFile, contents.error));
+        return;
+    }
     // All or nothing, and the file goes only once its calls are in: a kill meanwhile loses none.
     QSqlDatabase db = m_db.handle();
     QString reason;

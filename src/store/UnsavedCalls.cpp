@@ -56,8 +56,10 @@ Contents read(const QString& path)
 {
     Contents contents;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.error = file.errorString();
         return contents;
+    }
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;

@@ -25,6 +25,7 @@ bool append(const QString& path, const QList<Entry>& entries, QString* error);
 struct Contents {
     QList<Entry> entries;
     QStringList badLines;
+    QString error; // the system's reason when the file could not be read at all
 };
 Contents read(const QString& path);
 

@@ -372,6 +372,23 @@ private slots:
         QCOMPARE(TestSupport::fileBytes(sideFile + ".unreadable"), kept);
     }
 
+    void anUnreadableSideFileIsLeftForTheNextStart()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("callerid.mdb"), sideFile = path + ".unsaved";
+        // Another user's file in the real case; here, where the tests run as root, a link to a folder.
+        QVERIFY(QFile::link(dir.path(), sideFile));
+        FakeClock clock;
+        CallStore store(clock);
+        QSignalSpy failed(&store, &CallStore::storeFailed);
+        QString error;
+        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
+        QCOMPARE(failed.count(), 1);
+        const QString said = failed.first().first().toString();
+        QVERIFY2(said.startsWith("Cannot read the calls kept in " + sideFile + ": "), qPrintable(said));
+        QVERIFY(QFileInfo(sideFile).isSymLink());
+    }
+
     void killAtAnyMomentLosesNoShownCall()
     {
         QTemporaryDir dir;
