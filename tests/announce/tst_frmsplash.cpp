@@ -1,5 +1,6 @@
 #include "Announcement.h"
 #include "ButtonLabel.h"
+#include "Mouse.h"
 #include "TestDatabase.h"
 #include "TestProgram.h"
 #include "TestSupport.h"
@@ -92,13 +93,13 @@ private slots:
         QPointer<frmSplash> splash = program.window->splash();
         const SkinStore& skins = program.window->skins();
         QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseUp).cacheKey());
-        QTest::mousePress(splash->imgClose, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::press(splash->imgClose, Qt::RightButton);
         QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseUp).cacheKey());
-        QTest::mouseRelease(splash->imgClose, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::release(splash->imgClose, Qt::RightButton);
         QVERIFY(splash);
-        QTest::mousePress(splash->imgClose, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::press(splash->imgClose);
         QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseDown).cacheKey());
-        QTest::mouseRelease(splash->imgClose, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::release(splash->imgClose);
         QTRY_VERIFY(!splash);
         QCOMPARE(program.gridRows(), QStringList{"111|Unknown Caller"}); // closing changes nothing else
 

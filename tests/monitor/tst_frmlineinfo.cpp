@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
+#include "Mouse.h"
 #include "RecentCallsGrid.h"
 #include "TestProgram.h"
 #include "TestSupport.h"
@@ -14,18 +15,10 @@
 #include <QMetaEnum>
 #include <QRegularExpression>
 
+using namespace Mouse;
+
 namespace
 {
-
-void press(QWidget* widget, Qt::MouseButton button)
-{
-    QTest::mousePress(widget, button, Qt::NoModifier, QPoint(5, 5));
-}
-
-void release(QWidget* widget, Qt::MouseButton button)
-{
-    QTest::mouseRelease(widget, button, Qt::NoModifier, QPoint(5, 5));
-}
 
 // What a screen reader says of a control: its role, and its name or the label that names it.
 QString spoken(QWidget* widget)
@@ -280,7 +273,7 @@ private slots:
         QCOMPARE(ButtonLook::foreColor(window.lblExit), ButtonLook::kReleasedColor);
         QCOMPARE(exit.count(), 1);
 
-        QTest::mouseClick(window.ImgMinimize, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        click(window.ImgMinimize);
         QVERIFY(window.isMinimized());
         // A window box looks pressed under the left button only, and runs its command only for it.
         press(window.imgClose, Qt::RightButton);

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
+#include "Mouse.h"
 #include "RecentCallsGrid.h"
 #include "TestProgram.h"
 #include "TestSupport.h"
@@ -9,13 +10,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+using namespace Mouse;
+
 namespace
 {
-
-void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(widget, button, Qt::NoModifier, QPoint(4, 4));
-}
 
 QStringList listLines(const frmUsersList& editor)
 {
@@ -56,7 +54,7 @@ struct EditorRig {
             rows << QString::number(rows.size() + 1) + '|' + entry;
         TestSupport::insertRows(program.window->store().connectionName(), "UsersList", rows);
         program.window->show();
-        QTest::mouseClick(program.window->lbllist, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        click(program.window->lbllist);
         editor = program.window->usersList();
         editor->show();
     }
@@ -200,9 +198,9 @@ private slots:
         click(rig.editor->lblTest);
         QCOMPARE(rig.program.spoken, QStringList({"stop", "say:"}));
         rig.editor->txtname->setText("Ann");
-        QTest::mousePress(rig.editor->imgTest, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        press(rig.editor->imgTest, Qt::RightButton);
         QCOMPARE(ButtonLook::foreColor(rig.editor->lblTest), ButtonLook::kReleasedColor);
-        QTest::mouseRelease(rig.editor->imgTest, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        release(rig.editor->imgTest, Qt::RightButton);
         QCOMPARE(rig.program.spoken.last(), QStringLiteral("say:Ann"));
     }
 };

@@ -2,6 +2,7 @@
 #include "DateTimeText.h"
 #include "FakeDevices.h"
 #include "MessageBox.h"
+#include "Mouse.h"
 #include "ReportJobs.h"
 #include "SkinStore.h"
 #include "TestDatabase.h"
@@ -47,7 +48,7 @@ struct ReportRig {
     }
     void press(ButtonLabel* button)
     {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        Mouse::click(button);
         QTRY_VERIFY(!window->isWorking());
     }
     QStringList calls() const

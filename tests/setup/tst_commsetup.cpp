@@ -1,6 +1,7 @@
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
 #include "CommSetup.h"
+#include "Mouse.h"
 #include "SkinStore.h"
 #include "TestProgram.h"
 #include "TestSupport.h"
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+using Mouse::click;
 
 namespace
 {
@@ -38,12 +41,6 @@ const QByteArray kModems = R"(REGEDIT4
 "Model"="Absent Modem"
 "Attachedto"="COM16"
 )";
-
-void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mousePress(widget, button, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(widget, button, Qt::NoModifier, QPoint(5, 5));
-}
 
 // The main window with the modems above in modems.reg and one USB modem that no port number names in its
 // /sys.

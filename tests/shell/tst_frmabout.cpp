@@ -1,6 +1,7 @@
 #include "ButtonLabel.h"
 #include "FakeDevices.h"
 #include "MessageBox.h"
+#include "Mouse.h"
 #include "SkinStore.h"
 #include "TestSupport.h"
 #include "frmAbout.h"
@@ -67,8 +68,8 @@ private slots:
         about.show();
         // The right button gives no pressed look but still opens help on release; each release asks again.
         for (int i = 0; i < 2; ++i) {
-            QTest::mousePress(about.lblHelp, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-            QTest::mouseRelease(about.lblHelp, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+            Mouse::press(about.lblHelp, Qt::RightButton);
+            Mouse::release(about.lblHelp, Qt::RightButton);
         }
         MessageBox::setSink({});
 

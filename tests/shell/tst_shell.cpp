@@ -2,6 +2,7 @@
 #include "ButtonLook.h"
 #include "ImageButton.h"
 #include "MessageBox.h"
+#include "Mouse.h"
 #include "SkinStore.h"
 #include "TestSupport.h"
 #include "TrayIcon.h"
@@ -214,11 +215,11 @@ private slots:
         QCOMPARE(window.pos(), QPoint(140, 120));
 
         // Then a drag on the caption (its moves reach the window) moves nothing.
-        QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::press(caption);
         QMouseEvent byCaption(QEvent::MouseMove, QPointF(60, 45), window.mapToGlobal(QPointF(60, 45)),
                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &byCaption);
-        QTest::mouseRelease(caption, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        Mouse::release(caption);
         QCOMPARE(window.pos(), QPoint(140, 120));
     }
 
