@@ -129,20 +129,19 @@ private slots:
                                "\"Extra\"=hex:01,02,\\\r\n  ff")
             + kModem
             + "0000\\EnableCallerID]\n\"1\"=\"AT#CID=1<cr>\"\n\"2\"=\"quote lost after a backslash\\\n"
+            + "\"3\"=\"C:\\Modems\\\"\n" // its closing quote escaped, as a hand-written path's often is
             + kModem + "0009\n\"1\"=\"ATZ<cr>\"\n"; // a key without its closing bracket, and its value
         const QStringList problems = RegistryFile::mergeText(registry, text, "modems.reg");
-        QCOMPARE(problems.size(), 5);
-        QVERIFY2(problems.at(0).startsWith("modems.reg line 2: only keys under HKEY_LOCAL_MACHINE"),
-                 qPrintable(problems.at(0)));
-        QVERIFY2(problems.at(1).startsWith("modems.reg line 6: \"\"Model\":\"Bad\"\" is not a value"),
-                 qPrintable(problems.at(1)));
-        QVERIFY2(problems.at(2).startsWith("modems.reg line 7: the data of \"Attachedto\""),
-                 qPrintable(problems.at(2)));
-        QVERIFY2(problems.at(3).startsWith("modems.reg line 12: the data of \"2\""),
-                 qPrintable(problems.at(3)));
-        QVERIFY2(problems.at(4).startsWith("modems.reg line 13: \"" + kModem
-                                           + "0009\" is a key without its closing bracket"),
-                 qPrintable(problems.at(4)));
+        const QStringList said{"modems.reg line 2: only keys under HKEY_LOCAL_MACHINE",
+                               "modems.reg line 6: \"\"Model\":\"Bad\"\" is not a value",
+                               "modems.reg line 7: the data of \"Attachedto\"",
+                               "modems.reg line 12: the data of \"2\"",
+                               "modems.reg line 13: the data of \"3\"",
+                               "modems.reg line 14: \"" + kModem
+                                   + "0009\" is a key without its closing bracket"};
+        QCOMPARE(problems.size(), said.size());
+        for (int i = 0; i < said.size(); ++i)
+            QVERIFY2(problems.at(i).startsWith(said.at(i)), qPrintable(problems.at(i)));
         QCOMPARE(ModemList::modemLines(registry), QStringList{"Good,;AT#CID=1"});
         QCOMPARE(registry.openKey(ModemDetection::modemKey(0))->value("extra")->data,
                  QByteArray("\x01\x02\xff"));
