@@ -22,9 +22,9 @@ private slots:
         QTest::addColumn<ScriptStep>("row");
         QTest::newRow("a modem line")
             << ScriptStep{"  NMBR = 555  ", int(ScenarioPlayer::Step::Line), QByteArray("NMBR = 555"), 0};
-        QTest::newRow("raw bytes with escapes")
-            << ScriptStep{"raw A\\\\B\\r\\n\\x00\\xffZ", int(ScenarioPlayer::Step::Raw),
-                          QByteArray("A\\B\r\n\0\xffZ", 8), 0};
+        QTest::newRow("raw bytes with escapes, a last backslash as it stands")
+            << ScriptStep{"raw A\\\\B\\r\\n\\x00\\xffZ\\", int(ScenarioPlayer::Step::Raw),
+                          QByteArray("A\\B\r\n\0\xffZ\\", 9), 0};
         QTest::newRow("a pause") << ScriptStep{"wait 250", int(ScenarioPlayer::Step::Wait), QByteArray(),
                                                250};
         QTest::newRow("unplug") << ScriptStep{"unplug", int(ScenarioPlayer::Step::Unplug), QByteArray(), 0};
