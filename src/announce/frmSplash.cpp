@@ -2,13 +2,11 @@
 
 #include "Accessibility.h"
 #include "AlwaysOnTop.h"
-#include "Announcement.h"
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
 #include "ElidedText.h"
 #include "ImageButton.h"
 #include "SkinStore.h"
-#include "SoundService.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,11 +28,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const
 
 } // namespace
 
-frmSplash::frmSplash(const SkinStore& skins, SoundService& sound, ArmSpeech armSpeech, QWidget* parent)
+frmSplash::frmSplash(const SkinStore& skins, QWidget* parent)
     : QWidget(parent)
     , m_skins(skins)
-    , m_sound(sound)
-    , m_armSpeech(std::move(armSpeech))
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("INCOMING CALL"));
@@ -64,16 +60,12 @@ frmSplash::frmSplash(const SkinStore& skins, SoundService& sound, ArmSpeech armS
     lblnumber = makeLabel(this, QStringLiteral("lblnumber"), font, Qt::red);
     lblnumber->move(104, 72);
 
-    imgClose = new ButtonLabel(this);
-    imgClose->setObjectName(QStringLiteral("imgClose"));
-    imgClose->setGeometry(248, 0, 25, 25);
-    imgClose->setScaledContents(true);
-    imgClose->setToolTip(QStringLiteral("Close"));
-    ImageButton::connectWindowBox(imgClose, m_skins, SkinStore::CloseUp, SkinStore::CloseDown,
-                                  [this] { close(); });
+    imgClose = ImageButton::addWindowBox(this, m_skins, QStringLiteral("imgClose"), QStringLiteral("Close"),
+                                         QRect(248, 0, 25, 25), {SkinStore::CloseUp, SkinStore::CloseDown},
+                                         [this] { close(); });
 }
 
-void frmSplash::Form_Load(const QString& callName, const QString& number, bool playDoorbell)
+void frmSplash::Form_Load(const QString& callName, const QString& number)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -81,9 +73,6 @@ void frmSplash::Form_Load(const QString& callName, const QString& number, bool p
     ButtonLook::setPicture(imgClose, m_skins, SkinStore::CloseUp);
     updateCaller(callName, number);
     Accessibility::announce(this);
-    if (playDoorbell)
-        m_sound.PlayDoorbell();
-    m_armSpeech(announcementFor(callName));
 }
 
 void frmSplash::updateCaller(const QString& callName, const QString& number)

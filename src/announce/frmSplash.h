@@ -2,25 +2,20 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class ButtonLabel;
 class QLabel;
 class SkinStore;
-class SoundService;
 
-// The "INCOMING CALL" pop-up: the caller's name and number on top of whatever the user is doing, the
-// doorbell for flagged callers, and the announcement handed to the main window's speech timer.
+// The "INCOMING CALL" pop-up: the caller's name and number on top of whatever the user is doing. What is
+// heard of the call is the announcer's.
 class frmSplash : public QWidget
 {
     Q_OBJECT
 public:
-    using ArmSpeech = std::function<void(const QString& text)>;
-
-    frmSplash(const SkinStore& skins, SoundService& sound, ArmSpeech armSpeech, QWidget* parent = nullptr);
+    explicit frmSplash(const SkinStore& skins, QWidget* parent = nullptr);
 
     // The load steps, for a call just logged.
-    void Form_Load(const QString& callName, const QString& number, bool playDoorbell);
+    void Form_Load(const QString& callName, const QString& number);
     // The same call, completed by a late caller-ID line.
     void updateCaller(const QString& callName, const QString& number);
 
@@ -31,6 +26,4 @@ public:
 
 private:
     const SkinStore& m_skins;
-    SoundService& m_sound;
-    ArmSpeech m_armSpeech;
 };

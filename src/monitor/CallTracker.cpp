@@ -1,6 +1,7 @@
 #include "CallTracker.h"
 
 #include "CallRules.h"
+#include "CallStore.h"
 #include "Clock.h"
 
 CallTracker::CallTracker(CallStore& store, Clock& clock, QObject* parent)
@@ -143,6 +144,8 @@ bool CallTracker::takeDoorbell()
 void CallTracker::completeCall()
 {
     m_loggedCall = m_store.logCall(m_number, m_callName);
+    m_number = m_loggedCall.number;
+    m_callName = m_loggedCall.name;
     m_logged = true;
     // Caller ID can come before the first ring (much of Europe): the call is over eight seconds from here
     // unless a ring follows.

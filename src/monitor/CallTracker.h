@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallStore.h"
+#include "LoggedCall.h"
 #include "ModemDialect.h"
 
 #include <QObject>
@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CallStore;
 class Clock;
 class ClockTimer;
 

@@ -48,6 +48,7 @@ public:
     quint16 ncidPort() const { return m_ncidPort; }
     QString initCallerID() const { return m_initCallerID; }
     CallTracker& calls() { return m_tracker; }
+    const CallTracker& calls() const { return m_tracker; }
 
     // The Start/Stop button: stops while monitoring, starts otherwise; ignored while a start is under way.
     void startStopMonitoring();

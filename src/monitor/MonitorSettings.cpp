@@ -71,6 +71,37 @@ void MonitorSettings::saveOptions(QSettings& settings) const
     settings.setValue(QStringLiteral("Properties/InitCallerID"), initCallerID);
 }
 
+bool MonitorSettings::saveSetup(QSettings& settings, const QString& lentDevice, QString* error) const
+{
+    QList<std::pair<QString, QString>> values{
+        {QStringLiteral("Properties/CommPort"), QString::number(commPort)},
+        {QStringLiteral("Properties/UseNameList"), booleanText(useNameList)},
+        {QStringLiteral("Properties/InitCallerID"), initCallerID},
+        {QStringLiteral("Properties/Source"), sourceText(ncidHost, ncidPort)},
+    };
+    if (!lentDevice.isEmpty())
+        values.append({QStringLiteral("Ports/COM%1").arg(commPort), lentDevice});
+    QList<std::pair<QString, QVariant>> before;
+    for (const auto& [key, value] : values) {
+        before.append({key, settings.value(key)});
+        settings.setValue(key, value);
+    }
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    for (const auto& [key, value] : before) {
+        if (value.isValid())
+            settings.setValue(key, value);
+        else
+            settings.remove(key);
+    }
+    *error =
+        QStringLiteral("The settings could not be written to %1.\nCheck that the file and its folder can "
+                       "be written, then press OK again; nothing was changed.")
+            .arg(settings.fileName());
+    return false;
+}
+
 bool MonitorSettings::readSource(const QString& text, QString* ncidHost, quint16* ncidPort)
 {
     const QString source = text.trimmed();

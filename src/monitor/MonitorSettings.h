@@ -6,8 +6,8 @@
 class PortTable;
 class QSettings;
 
-// The options of the "Properties" section. A hand-edited value that does not convert falls back to the
-// key's default.
+// The options of the "Properties" section: the one place that knows their keys, defaults and formats. A
+// hand-edited value that does not convert falls back to the key's default.
 struct MonitorSettings {
     int commPort = 1;
     bool useNameList = false;
@@ -32,6 +32,10 @@ struct MonitorSettings {
     static bool readSource(const QString& text, QString* ncidHost, quint16* ncidPort);
     // The "Source" setting for a host: "modem" for none.
     static QString sourceText(const QString& ncidHost, quint16 ncidPort);
-    // What the window's unload stores in its normal state.
+    // What the end of a run stores when the main window is in its normal state.
     void saveOptions(QSettings& settings) const;
+    // What Setup's OK stores: "CommPort", "UseNameList", "InitCallerID", "Source", and the device a lent
+    // port number stands for under "Ports". All or nothing: false with *error, and the file as it was,
+    // when it cannot be written.
+    bool saveSetup(QSettings& settings, const QString& lentDevice, QString* error) const;
 };

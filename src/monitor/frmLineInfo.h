@@ -1,46 +1,27 @@
 #pragma once
 
-#include "AppPaths.h"
-#include "CallStore.h"
-#include "CommSetup.h"
+#include "CallerIdService.h"
 #include "ImageButton.h"
-#include "LineMonitor.h"
-#include "MonitorDevices.h"
-#include "MonitorSettings.h"
-#include "NcidServer.h"
-#include "PortTable.h"
+#include "MainDialogs.h"
 #include "SkinStore.h"
-#include "SoundService.h"
-#include "SpeechService.h"
 #include "TrayIcon.h"
-#include "frmAbout.h"
-#include "frmReport.h"
 #include "frmSplash.h"
-#include "frmUsersList.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 class ButtonLabel;
-class ClockTimer;
 class QLabel;
 class QLineEdit;
 class QSettings;
 class RecentCallsGrid;
-class SpeechEngine;
 
-// The main window: the recent-calls grid, the caller boxes and the commands, over the line monitor. It
-// lives from start to exit.
+// The main window: the recent-calls grid, the caller boxes and the commands, over the running program
+// (CallerIdService). It lives from start to exit.
 class frmLineInfo : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kSpeechDelayMs = 1500;
-    // Some speech engines take seconds to start: the engine is made once the window is up, never on a call.
-    static constexpr int kSpeechEngineDelayMs = 300;
-
     frmLineInfo(const MonitorDevices& devices, const AppPaths& paths, QSettings& settings,
                 QWidget* parent = nullptr);
     ~frmLineInfo() override;
@@ -51,14 +32,10 @@ public:
     // Applies the stored settings and opens the call database; false with *error when the database
     // cannot be used.
     bool Form_Load(QString* error);
-    // Closes the port, stores the options and position (in the normal window state) and closes the
-    // database, which may first take a few seconds to write the calls it still owes (`unloaded` tells
-    // the end). Runs once, however the program is ended.
+    // Ends the run, storing the options and the position in the normal window state; the database may
+    // first take a few seconds to write the calls it still owes (`unloaded` tells the end). Runs once,
+    // however the program is ended.
     void Form_Unload();
-
-    // Says the text 1.5 seconds from now; a second arming before then replaces the text, not the time.
-    void armSpeech(const QString& text);
-    QString AnnounceText;
 
     RecentCallsGrid* FlexGrid = nullptr;
     QLabel* lblcaption = nullptr;
@@ -80,28 +57,14 @@ public:
     ButtonLabel* ImgMinimize = nullptr;
     ButtonLabel* imgClose = nullptr;
 
-    CallStore& store() { return m_store; }
-    LineMonitor& monitor() { return m_monitor; }
-    SpeechService& speech() { return m_speech; }
-    SoundService& sound() { return m_sound; }
+    CallerIdService& core() { return m_core; }
     const SkinStore& skins() const { return m_skins; }
     TrayIcon& tray() { return m_tray; }
     // The incoming-call pop-up while it is open.
     frmSplash* splash() const { return m_splash; }
-    // The phone list editor while it is open.
-    frmUsersList* usersList() const { return m_usersList; }
-    // The calls database window while it is open.
-    frmReport* report() const { return m_report; }
+    // The windows its buttons open.
+    MainDialogs& dialogs() { return m_dialogs; }
     double twipsPerPixel() const;
-
-    // The setup dialog while it is open.
-    CommSetup* commSetup() const { return m_commSetup; }
-    // Nimbrel's own NCID server while it serves.
-    NcidServer* ncidServer() const { return m_ncidServer.get(); }
-    // The about box while it is open.
-    frmAbout* about() const { return m_about; }
-    // The port last chosen by hand in setup, kept for the rest of the run.
-    int ManualPort = 0;
 
 signals:
     void exitRequested();
@@ -115,48 +78,31 @@ protected:
 
 private:
     void createControls();
-    void wireLogic();
-    void restorePosition();
-    void serveNcid();
+    void wireCore();
     void showMonitoringState(bool monitoring);
     void showCallerBoxes();
     // The status line, cut to its width; the whole text in its tooltip.
     void showStatus(const QString& text);
     void fitGridColumns();
-    void showSplash(const LoggedCall& call, bool ringDoorbell);
-    void updateSplash(const LoggedCall& call, bool ringDoorbell);
+    void showSplash(const LoggedCall& call);
     void closeSplash();
     void FlexGrid_DblClick(int row, int column);
-    void Timer2_Timer();
-    void startStop() { m_monitor.startStopMonitoring(); }
-    void openCommSetup();
-    void openReport();
-    void openPhoneList();
-    void openAbout();
+    void startStop() { m_core.startStopMonitoring(); }
+    void openCommSetup() { m_dialogs.openCommSetup(); }
+    void openReport() { m_dialogs.openReport(); }
+    void openPhoneList() { m_dialogs.openPhoneList(); }
+    void openAbout() { m_dialogs.openAbout(); }
     void exitProgram() { emit exitRequested(); }
     void minimizeWindow() { showMinimized(); }
 
     MonitorDevices m_devices;
-    AppPaths m_paths;
     QSettings& m_settings;
-    PortTable m_ports;
-    MonitorSettings m_options;
     SkinStore m_skins;
-    CallStore m_store;
-    LineMonitor m_monitor;
+    CallerIdService m_core;
     QList<ImageButton::Parts> m_commands;
-    std::unique_ptr<SpeechEngine> m_speechEngine;
-    SpeechService m_speech;
-    SoundService m_sound;
-    std::unique_ptr<ClockTimer> Timer2;
-    std::unique_ptr<ClockTimer> m_speechEngineTimer;
     TrayIcon m_tray;
     QPointer<frmSplash> m_splash;
-    QPointer<frmUsersList> m_usersList;
-    QPointer<frmReport> m_report;
-    QPointer<CommSetup> m_commSetup;
-    std::unique_ptr<NcidServer> m_ncidServer;
-    QPointer<frmAbout> m_about;
+    MainDialogs m_dialogs;
     bool m_loaded = false;
     bool m_startedAtLogin = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallStore.h"
+#include "LoggedCall.h"
 
 #include <QHostAddress>
 #include <QList>

@@ -19,11 +19,11 @@ constexpr int kEntryRole = Qt::UserRole;
 
 } // namespace
 
-frmUsersList::frmUsersList(SkinStore& skins, SpeechService& speech, CallStore& store, QWidget* parent)
+frmUsersList::frmUsersList(SkinStore& skins, SpeechService& speech, PhoneList& phoneList, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_skins(skins)
     , m_speech(speech)
-    , m_phoneList(store)
+    , m_phoneList(phoneList)
 {
     lblcaption = ImageButton::setUpDialog(this, QStringLiteral("frmUsersList"), QStringLiteral("Phone List"),
                                           QSize(385, 281));

@@ -20,6 +20,8 @@ class SystemClockTimer : public ClockTimer
 public:
     SystemClockTimer()
     {
+        // A coarse timer may fire up to 5 % early: a two-second wait for the modem ended at 1.9 s.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (isSingleShot())
                 m_timer.stop();

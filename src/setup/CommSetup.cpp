@@ -1,9 +1,7 @@
 #include "CommSetup.h"
 
 #include "ButtonLabel.h"
-#include "LineMonitor.h"
 #include "MessageBox.h"
-#include "MonitorSettings.h"
 #include "PortTable.h"
 #include "SkinStore.h"
 #include "WindowDragger.h"
@@ -15,16 +13,11 @@
 
 #include <algorithm>
 
-CommSetup::CommSetup(SkinStore& skins, LineMonitor& monitor, PortTable& ports, QSettings& settings,
-                     int& manualPort, Detect detect, Autostart autostart, QWidget* parent)
+CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_skins(skins)
-    , m_monitor(monitor)
-    , m_ports(ports)
-    , m_manualPort(manualPort)
-    , m_detect(std::move(detect))
-    , m_autostart(std::move(autostart))
-    , m_setup(monitor, ports, settings)
+    , m_target(target)
+    , m_shown(target.currentSetup())
 {
     lblcaption = ImageButton::setUpDialog(this, QStringLiteral("CommSetup"), QStringLiteral("Modem..."),
                                           QSize(380, 221));
@@ -50,7 +43,7 @@ CommSetup::CommSetup(SkinStore& skins, LineMonitor& monitor, PortTable& ports, Q
         QRect(32, 126, 330, 20), QKeySequence(Qt::ALT | Qt::Key_L));
     ImgAutostart = atLogin.image;
     lblAutostart = atLogin.label;
-    lblAutostart->setToolTip(m_autostart.entryFile());
+    lblAutostart->setToolTip(m_target.autostartEntry());
     lblSource = new QLabel(QStringLiteral("Calls from:"), this);
     lblSource->setGeometry(10, 156, 72, 20);
     txtSource = new QLineEdit(this);
@@ -72,17 +65,16 @@ CommSetup::CommSetup(SkinStore& skins, LineMonitor& monitor, PortTable& ports, Q
 void CommSetup::Form_Load()
 {
     ImageButton::loadWindow(this, m_skins, m_buttons);
-    showNameList();
-    ImageButton::setChecked(ImgAutostart, m_skins, m_autostart.isOn());
+    showChecks();
     lblcaption->move(8, 0);
-    if (m_monitor.watchesNetwork())
-        txtSource->setText(MonitorSettings::sourceText(m_monitor.ncidHost(), m_monitor.ncidPort()));
+    if (m_shown.source != QLatin1String("modem"))
+        txtSource->setText(m_shown.source);
     FillModemList();
 }
 
 void CommSetup::FillModemList()
 {
-    m_found = m_detect();
+    m_found = m_target.detectModems();
     QStringList lines = ModemList::modemLines(m_found.registry);
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -95,7 +87,7 @@ void CommSetup::FillModemList()
         lblDevice->setText(
             QStringLiteral("No modem found: plug it in and open Setup again, or press OK to keep "
                            "port %1.")
-                .arg(m_monitor.port()));
+                .arg(m_shown.modem->port.value_or(0)));
     else
         lblDevice->setText(
             QStringLiteral("Found %1: choose your modem (name, port number; caller-ID command), "
@@ -109,9 +101,10 @@ void CommSetup::showDevice()
 {
     QString error;
     const std::optional<ModemList::Choice> choice = ModemList::readLine(lstmdm->currentText(), &error);
-    const QString device = choice && choice->port
-                               ? m_found.devicePaths.value(*choice->port, m_ports.devicePath(*choice->port))
-                               : QString();
+    const QString device =
+        choice && choice->port
+            ? m_found.devicePaths.value(*choice->port, m_target.ports().devicePath(*choice->port))
+            : QString();
     lblDevice->setText(device.isEmpty() ? QString()
                                         : QStringLiteral("Port %1 is %2.").arg(*choice->port).arg(device));
     lblDevice->setToolTip(lblDevice->text());
@@ -122,8 +115,9 @@ void CommSetup::ImgNameList_MouseUp(Qt::MouseButton button)
     if (button != Qt::LeftButton)
         return;
     // Takes effect at once; OK stores it, and so does the end of the program.
-    m_monitor.calls().setUseNameList(!m_monitor.calls().useNameList());
-    showNameList();
+    m_shown.useNameList = !m_shown.useNameList;
+    m_target.setUseNameList(m_shown.useNameList);
+    showChecks();
 }
 
 void CommSetup::toggleAutostart(Qt::MouseButton button)
@@ -132,14 +126,17 @@ void CommSetup::toggleAutostart(Qt::MouseButton button)
         return;
     // Takes effect at once, as the desktop's own autostart settings do.
     QString error;
-    if (!m_autostart.setOn(!m_autostart.isOn(), &error))
+    if (m_target.setStartAtLogin(!m_shown.startAtLogin, &error))
+        m_shown.startAtLogin = !m_shown.startAtLogin;
+    else
         MessageBox::show(this, error, MessageBox::Icon::Warning);
-    ImageButton::setChecked(ImgAutostart, m_skins, m_autostart.isOn());
+    showChecks();
 }
 
-void CommSetup::showNameList()
+void CommSetup::showChecks()
 {
-    ImageButton::setChecked(ImgNameList, m_skins, m_monitor.calls().useNameList());
+    ImageButton::setChecked(ImgNameList, m_skins, m_shown.useNameList);
+    ImageButton::setChecked(ImgAutostart, m_skins, m_shown.startAtLogin);
 }
 
 void CommSetup::SaveSetup()
@@ -163,16 +160,16 @@ void CommSetup::SaveSetup()
 
 void CommSetup::askPort(const ModemList::Choice& choice)
 {
-    m_manual = new frmCommManual(m_skins, m_ports, this);
+    m_manual = new frmCommManual(m_skins, m_target.ports(), this);
     m_manual->Form_Load();
     connect(m_manual, &frmCommManual::portChosen, this, [this, choice](int port) {
-        m_manualPort = port;
+        m_target.setManualPort(port);
         finishSave(ModemList::Choice{port, choice.command}, {});
     });
     connect(m_manual, &frmCommManual::cancelled, this, [this, choice] {
         // A port chosen by hand earlier in this run stands until another is chosen.
-        if (m_manualPort != 0) {
-            finishSave(ModemList::Choice{m_manualPort, choice.command}, {});
+        if (const int port = m_target.manualPort()) {
+            finishSave(ModemList::Choice{port, choice.command}, {});
             return;
         }
         MessageBox::show(this,
@@ -185,8 +182,12 @@ void CommSetup::askPort(const ModemList::Choice& choice)
 
 void CommSetup::finishSave(const std::optional<ModemList::Choice>& choice, const QString& lentDevice)
 {
+    SetupChoice chosen = m_shown;
+    chosen.modem = choice;
+    chosen.lentDevice = lentDevice;
+    chosen.source = txtSource->text();
     QString error;
-    if (!m_setup.save(choice, lentDevice, txtSource->text(), &error)) {
+    if (!m_target.applySetup(chosen, &error)) {
         MessageBox::show(this, error, MessageBox::Icon::Critical);
         return;
     }

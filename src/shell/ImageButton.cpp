@@ -130,9 +130,16 @@ void loadWindow(QWidget* window, SkinStore& skins, const QList<Parts>& buttons)
     }
 }
 
-void connectWindowBox(ButtonLabel* image, const SkinStore& skins, int upPicture, int downPicture,
-                      const std::function<void()>& action)
+ButtonLabel* addWindowBox(QWidget* window, const SkinStore& skins, const QString& name,
+                          const QString& toolTip, const QRect& place, std::pair<int, int> upDownPictures,
+                          const std::function<void()>& action)
 {
+    auto* image = new ButtonLabel(window);
+    image->setObjectName(name);
+    image->setToolTip(toolTip);
+    image->setGeometry(place);
+    image->setScaledContents(true);
+    const auto [upPicture, downPicture] = upDownPictures;
     QObject::connect(image, &ButtonLabel::pressed, image, [=, &skins](Qt::MouseButton mouseButton) {
         if (mouseButton == Qt::LeftButton)
             ButtonLook::setPicture(image, skins, downPicture);
@@ -142,6 +149,7 @@ void connectWindowBox(ButtonLabel* image, const SkinStore& skins, int upPicture,
             ButtonLook::setPicture(image, skins, upPicture);
     });
     QObject::connect(image, &ButtonLabel::clicked, image, action);
+    return image;
 }
 
 QLabel* setUpDialog(QWidget* window, const QString& name, const QString& title, const QSize& size)

@@ -81,8 +81,9 @@ void loadWindow(QWidget* window, SkinStore& skins, const QList<Parts>& buttons);
 
 // A window box (close, minimise): a picture alone, pressed and released looks for the left button only,
 // its action on a left click.
-void connectWindowBox(ButtonLabel* image, const SkinStore& skins, int upPicture, int downPicture,
-                      const std::function<void()>& action);
+ButtonLabel* addWindowBox(QWidget* window, const SkinStore& skins, const QString& name,
+                          const QString& toolTip, const QRect& place, std::pair<int, int> upDownPictures,
+                          const std::function<void()>& action);
 
 // A borderless dialog of the program: named, titled, of a fixed size, closed by Escape, gone when closed;
 // returns its caption, in bold at the top left.

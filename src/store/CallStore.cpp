@@ -143,12 +143,13 @@ std::optional<CallerMatch> CallStore::lookupCaller(const QString& received)
     return CallerMatch{query.value(0).toString(), query.value(1).toBool()};
 }
 
-LoggedCall CallStore::logCall(QString& number, QString& name)
+LoggedCall CallStore::logCall(const QString& number, const QString& name)
 {
-    CallRules::applyReasonWords(number, name);
     QDateTime now = m_clock.now();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    m_last = Unsaved{++m_nextSerial, LoggedCall{now, number, name}};
+    LoggedCall call{now, number, name};
+    CallRules::applyReasonWords(call.number, call.name);
+    m_last = Unsaved{++m_nextSerial, call};
     m_unsaved.append(m_last);
     writeNewCalls();
     return m_last.call;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoggedCall.h"
 #include "SqliteDatabase.h"
 
 #include <QDateTime>
@@ -15,13 +16,6 @@ class ClockTimer;
 struct CallerMatch {
     QString name;
     bool playDoorbell = false;
-};
-
-// One call as stored in PhoneCalls and shown in the grid.
-struct LoggedCall {
-    QDateTime dateTime;
-    QString number;
-    QString name;
 };
 
 // callerid.mdb: logging calls and looking up callers. A call is committed before logCall() returns, so
@@ -54,8 +48,9 @@ public:
     // without its surrounding blanks.
     std::optional<CallerMatch> lookupCaller(const QString& received);
 
-    // Turns number and name into the words that are stored and shown, and appends the call.
-    LoggedCall logCall(QString& number, QString& name);
+    // Appends the call with number and name turned into the words that are stored and shown; returns it
+    // as stored.
+    LoggedCall logCall(const QString& number, const QString& name);
     // Rewrites the last logged call, for a caller-ID line that arrives after its call was logged.
     void updateLastCall(const LoggedCall& call);
 

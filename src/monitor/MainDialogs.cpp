@@ -1,0 +1,81 @@
+#include "MainDialogs.h"
+
+#include "CallerIdService.h"
+#include "TrayIcon.h"
+
+#include <QSettings>
+
+namespace
+{
+
+template <typename Window, typename Make> void openWindow(QPointer<Window>& window, Make make)
+{
+    if (!window || window->isHidden()) {
+        delete window;
+        window = make();
+    }
+    ShowForm(window);
+}
+
+} // namespace
+
+MainDialogs::MainDialogs(SkinStore& skins, CallerIdService& core, const MonitorDevices& devices,
+                         QSettings& settings)
+    : m_skins(skins)
+    , m_core(core)
+    , m_devices(devices)
+    , m_settings(settings)
+{
+}
+
+MainDialogs::~MainDialogs()
+{
+    closeDatabaseWindows();
+    delete m_commSetup;
+    delete m_about;
+}
+
+void MainDialogs::closeDatabaseWindows()
+{
+    delete m_usersList;
+    delete m_report;
+}
+
+void MainDialogs::openPhoneList()
+{
+    // The editor reads the unknown number only when it loads.
+    openWindow(m_usersList, [this] {
+        auto* list = new frmUsersList(m_skins, m_core.announcer().speech(), m_core.phoneList());
+        list->Form_Load(m_core.unknownNumber());
+        return list;
+    });
+}
+
+void MainDialogs::openReport()
+{
+    openWindow(m_report, [this] {
+        auto* report = new frmReport(m_skins, m_core.store(), m_devices.viewer, m_devices.clock,
+                                     m_core.paths().dataFile(QStringLiteral("CallLog.txt")));
+        report->Form_Load();
+        return report;
+    });
+}
+
+void MainDialogs::openCommSetup()
+{
+    openWindow(m_commSetup, [this] {
+        auto* setup = new CommSetup(m_skins, m_core);
+        setup->Form_Load();
+        return setup;
+    });
+}
+
+void MainDialogs::openAbout()
+{
+    openWindow(m_about, [this] {
+        auto* about = new frmAbout(m_skins, m_devices.help,
+                                   {m_core.paths().appPath(), m_core.store().path(), m_settings.fileName()});
+        about->Form_Load();
+        return about;
+    });
+}

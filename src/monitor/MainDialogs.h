@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CommSetup.h"
+#include "frmAbout.h"
+#include "frmReport.h"
+#include "frmUsersList.h"
+
+#include <QPointer>
+
+class CallerIdService;
+class QSettings;
+class SkinStore;
+struct MonitorDevices;
+
+// The windows the main window's buttons open, modeless: while one is open its button shows it again as
+// it stands; once closed it is made anew, so Setup finds a modem plugged in meanwhile.
+class MainDialogs
+{
+public:
+    MainDialogs(SkinStore& skins, CallerIdService& core, const MonitorDevices& devices, QSettings& settings);
+    // They borrow the main window's pictures and the database, so they go before either.
+    ~MainDialogs();
+
+    void openPhoneList();
+    void openReport();
+    void openCommSetup();
+    void openAbout();
+    // The windows that use the database connection, before it closes.
+    void closeDatabaseWindows();
+
+    frmUsersList* usersList() const { return m_usersList; }
+    frmReport* report() const { return m_report; }
+    CommSetup* commSetup() const { return m_commSetup; }
+    frmAbout* about() const { return m_about; }
+
+private:
+    SkinStore& m_skins;
+    CallerIdService& m_core;
+    const MonitorDevices& m_devices;
+    QSettings& m_settings;
+    QPointer<frmUsersList> m_usersList;
+    QPointer<frmReport> m_report;
+    QPointer<CommSetup> m_commSetup;
+    QPointer<frmAbout> m_about;
+};
