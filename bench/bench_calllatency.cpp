@@ -49,8 +49,8 @@ int main(int argc, char* argv[])
     if (!program.load(dir.path()))
         return 1;
     frmLineInfo& window = *program.window;
-    window.monitor().startStopMonitoring();
-    runEventsUntil([&] { return !window.monitor().isStarting(); });
+    window.core().monitor().startStopMonitoring();
+    runEventsUntil([&] { return !window.core().monitor().isStarting(); });
 
     std::vector<double> known, unknown, popUp;
     QElapsedTimer timer;
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
         }
         modem.sendLine("RING");
         runEventsUntil(
-            [&] { return window.monitor().calls().ringCount() > 0 && modem.bytesInFlight() == 0; });
+            [&] { return window.core().monitor().calls().ringCount() > 0 && modem.bytesInFlight() == 0; });
         const bool inList = i % 2 == 0;
         const QByteArray number = inList ? QByteArray::number(5550000000LL + 1 + i * 19 % 10000)
                                          : "0207946" + QByteArray::number(i);

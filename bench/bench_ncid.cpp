@@ -49,7 +49,7 @@ bool networkPath(int calls)
     if (!program.load(dir.path()))
         return false;
     frmLineInfo& window = *program.window;
-    window.monitor().startStopMonitoring();
+    window.core().monitor().startStopMonitoring();
     runEventsUntil([&] { return server.clientCount() == 1 && !server.received.isEmpty(); });
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 

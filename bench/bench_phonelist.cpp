@@ -67,9 +67,9 @@ int main(int argc, char* argv[])
         while (paints.paintedAfterMs < 0)
             QCoreApplication::processEvents();
         opened.push_back(paints.paintedAfterMs);
-        if (window.usersList()->lstphonedir->count() != 10000)
+        if (window.dialogs().usersList()->lstphonedir->count() != 10000)
             return 1;
-        window.usersList()->close();
+        window.dialogs().usersList()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     std::sort(opened.begin(), opened.end());

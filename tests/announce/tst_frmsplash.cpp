@@ -1,7 +1,6 @@
 #include "Announcement.h"
 #include "ButtonLabel.h"
 #include "Mouse.h"
-#include "TestDatabase.h"
 #include "TestProgram.h"
 #include "TestSupport.h"
 #include "frmSplash.h"
@@ -13,8 +12,8 @@
 namespace
 {
 
-// Modem lines; the caller the pop-up shows; how often the doorbell rings; what is said.
-using PopUpCall = std::tuple<QByteArray, QString, QString, int, QString>;
+// Modem lines; the caller the pop-up shows.
+using PopUpCall = std::tuple<QByteArray, QString, QString>;
 
 } // namespace
 
@@ -42,43 +41,27 @@ private slots:
     void eachCallLoadsThePopUpOnce_data()
     {
         QTest::addColumn<PopUpCall>("row");
-        const auto row = [](const char* what, const QByteArray& lines, const char* name, const char* number,
-                            int doorbells, const char* said) {
-            QTest::newRow(what) << PopUpCall{lines, name, number, doorbells, said};
-        };
-        row("a flagged caller in the phone list", "RING\nNMBR = 5551234\nRING\nRING", "Ann", "5551234", 1,
-            "Ann is calling");
-        row("a blocked call", "RING\nNMBR=P\nRING", "Blocked", "Blocked", 0, "Blocked");
-        row("a late name updates the pop-up and what is said", "RING\nNMBR=5550199\nNAME=DOE JOHN",
-            "DOE JOHN", "5550199", 0, "DOE JOHN is calling");
-        row("the modem's name, then a flagged number: the doorbell and the list's name",
-            "RING\nNAME=ANN SMITH\nNMBR=5551234", "Ann", "5551234", 1, "Ann is calling");
-        row("a name first after a flagged caller: no second doorbell", "RING\nNMBR=5551234\nRING\nNAME=BOB",
-            "BOB", "No Number", 1, "BOB is calling");
+        QTest::newRow("a caller in the phone list")
+            << PopUpCall{"RING\nNMBR = 5551234\nRING\nRING", "Ann", "5551234"};
+        QTest::newRow("a blocked call") << PopUpCall{"RING\nNMBR=P\nRING", "Blocked", "Blocked"};
+        QTest::newRow("a late name updates the pop-up")
+            << PopUpCall{"RING\nNMBR=5550199\nNAME=DOE JOHN", "DOE JOHN", "5550199"};
     }
 
     void eachCallLoadsThePopUpOnce()
     {
         QFETCH(PopUpCall, row);
-        const auto& [lines, name, number, doorbells, said] = row;
+        const auto& [lines, name, number] = row;
         TestProgram program;
-        QVERIFY(QFile::copy(NIMBREL_DATA_DIR "/doorbell.wav", program.dir.filePath("doorbell.wav")));
         program.load();
-        TestSupport::insertRows(program.window->store().connectionName(), "UsersList", {"1|Ann|5551234|1"});
+        program.addEntries({"1|Ann|5551234|1"});
         program.startMonitoring();
-        program.clock.advance(2000); // the welcome is said
-        program.spoken.clear();
         program.play(lines);
         frmSplash* splash = program.window->splash();
-        QVERIFY(splash);
-        QVERIFY(splash->isVisible());
+        QVERIFY(splash && splash->isVisible());
         QCOMPARE(splash->lblincomingcall->text(), QStringLiteral("INCOMING CALL"));
         QCOMPARE(splash->lblname->text(), name);
         QCOMPARE(splash->lblnumber->text(), number);
-        QCOMPARE(program.sound.played,
-                 QStringList(doorbells, "file:" + program.dir.filePath("doorbell.wav")));
-        program.clock.advance(1500);
-        QCOMPARE(program.spoken.mid(program.spoken.size() - 2), QStringList({"stop", "say:" + said}));
     }
 
     void closedByItsBoxOrTheRingTimer()
@@ -129,9 +112,9 @@ private slots:
         QCOMPARE(splash->lblnumber->toolTip(), QString());
         // The status line too.
         const QLabel* status = program.window->lblStatus;
-        program.window->monitor().setNcidServer(QString(300, QLatin1Char('h')), 3333);
-        program.window->monitor().startStopMonitoring(); // stops
-        program.window->monitor().startStopMonitoring(); // connects, and says to where
+        program.core().monitor().setNcidServer(QString(300, QLatin1Char('h')), 3333);
+        program.core().startStopMonitoring(); // stops
+        program.core().startStopMonitoring(); // connects, and says to where
         QVERIFY(status->text().endsWith(QChar(0x2026)));
         QVERIFY(status->toolTip().contains(QString(300, QLatin1Char('h'))));
     }

@@ -1,8 +1,6 @@
 #include "ScenarioPlayer.h"
-#include "TestProgram.h"
+#include "TestCore.h"
 #include "TestSupport.h"
-
-#include <QLabel>
 
 class tst_EndToEnd : public QObject
 {
@@ -32,14 +30,13 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QStringList, rows);
-        TestProgram program;
+        TestCore program;
         program.load();
         program.startMonitoring();
         QString error;
         const QList<ScenarioPlayer::Step> steps = ScenarioPlayer::parse(script, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         program.playScenario(steps);
-        QCOMPARE(program.gridRows(), rows);
         QStringList expected;
         for (int i = 0; i < rows.size(); ++i)
             expected << QString::number(i + 1) + "|" + rows.at(i);
@@ -48,36 +45,37 @@ private slots:
 
     void databaseFailureWhileLoggingLosesNoCall()
     {
-        TestProgram program;
+        TestCore program;
         program.load();
         program.startMonitoring();
+        program.told.clear();
+        QSignalSpy shown(&program.core(), &CallerIdService::callCompleted);
         {
             TestSupport::DatabaseLock lock(program.databasePath());
             program.play("RING\nNMBR=111\nRING\nwait\nRING\nNMBR=222\nNAME=LATE NAME");
-            QCOMPARE(program.gridRows(), QStringList({"111|Unknown Caller", "222|LATE NAME"}));
-            QCOMPARE(program.messages.size(), 1);
-            QVERIFY2(program.messages.first().contains(program.databasePath()),
-                     qPrintable(program.messages.first()));
-            QVERIFY(program.window->lblStatus->text().contains("not being saved"));
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(program.told.size(), 2);
+            QCOMPARE(program.told.first(), "Calls are not being saved: see the message.");
+            QVERIFY2(program.told.last().contains(program.databasePath()), qPrintable(program.told.last()));
         }
         program.clock.advance(3000);
         QCOMPARE(program.calls(), QStringList({"1|111|Unknown Caller", "2|222|LATE NAME"}));
-        QVERIFY(program.window->lblStatus->text().contains("accepts calls again"));
+        QCOMPARE(program.told.last(), "The call database accepts calls again; all saved.");
     }
 
-    // A logout while the window still waits for a locked database to take its last call asks for the end
+    // A logout while the program still waits for a locked database to take its last call asks for the end
     // again: the wait does not start over.
     void anEndAskedForTwiceWaitsForTheDatabaseOnce()
     {
-        TestProgram program;
+        TestCore program;
         program.load();
         program.startMonitoring();
         TestSupport::DatabaseLock lock(program.databasePath());
         program.play("RING\nNMBR=111");
-        QSignalSpy unloaded(program.window.get(), &frmLineInfo::unloaded);
-        program.window->Form_Unload();
+        QSignalSpy unloaded(&program.core(), &CallerIdService::ended);
+        program.core().end(true);
         program.clock.advance(CallStore::kClosingBoundMs - 1000);
-        program.window->Form_Unload();
+        program.core().end(true);
         program.clock.advance(1000);
         QCOMPARE(unloaded.size(), 1);
         QVERIFY2(unloaded.first().first().toString().contains(".unsaved"),

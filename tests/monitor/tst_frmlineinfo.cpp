@@ -55,168 +55,43 @@ LoggedCall call(const QString& number, const QString& name)
     return LoggedCall{QDateTime(QDate(2026, 12, 7), QTime(9, 30)), number, name};
 }
 
-// Stored "Properties" keys and values; what the monitor then takes; what the status line and the message
-// boxes say at the load.
-using StartUp = std::tuple<QString, int, bool, QString, QStringList>;
-
-// The modem's profile; the device, empty for the simulated modem; the start of the message; whether it is
-// critical.
-using StartFailure = std::tuple<QString, QString, QString, bool>;
-
-// The doorbell file, empty for none; whether the desktop's event sounds play; what is played.
-using Doorbell = std::tuple<QByteArray, bool, QStringList>;
-
 } // namespace
 
 class tst_frmLineInfo : public QObject
 {
     Q_OBJECT
 private slots:
-    void startUp_data()
-    {
-        QTest::addColumn<StartUp>("row");
-        QTest::newRow("no settings") << StartUp{"CommPort=", 1, false, QString(), {}};
-        QTest::newRow("stored settings")
-            << StartUp{"CommPort=7;UseNameList=True;InitCallerID=AT#CID=2", 7, true, "AT#CID=2", {}};
-        QTest::newRow("hand-broken settings fall back")
-            << StartUp{"CommPort=seven;UseNameList=maybe", 1, false, "", {}};
-        QTest::newRow("a port out of range falls back") << StartUp{"CommPort=0", 1, false, QString(), {}};
-        QTest::newRow("the last port") << StartUp{"CommPort=16", 16, false, QString(), {}};
-        QTest::newRow("numbers read as Booleans") << StartUp{"UseNameList=-1", 1, true, QString(), {}};
-        QTest::newRow("turned off as Nimbrel writes it")
-            << StartUp{"UseNameList=False", 1, false, QString(), {}};
-        const QString source = "\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" "
-                               "nor an NCID server (such as ncid://192.168.1.5:3333), so Nimbrel watches the "
-                               "modem; set Calls from in Setup.";
-        QTest::newRow("a source that is no server: the modem, and said so")
-            << StartUp{"Source=ncid://nas.local:99999", 1, false, QString(), {source}};
-        const QString address =
-            "\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for "
-            "this machine alone, or 0.0.0.0 for every network). Other screens get no "
-            "calls; see ServeNCID in the settings.";
-        QTest::newRow("serving on a name: no server, and said so")
-            << StartUp{"ServeNCID=True;ServeNCIDAddress=localhost", 1, false, QString(), {address}};
-    }
-
-    void startUp()
-    {
-        QFETCH(StartUp, row);
-        const auto& [stored, port, useNameList, initCallerID, told] = row;
-        TestProgram program;
-        for (const QString& entry : stored.split(';'))
-            program.settings.setValue("Properties/" + entry.section('=', 0, 0), entry.section('=', 1));
-        program.load();
-        frmLineInfo& window = *program.window;
-        QCOMPARE(window.monitor().port(), port);
-        QCOMPARE(window.monitor().calls().useNameList(), useNameList);
-        QCOMPARE(window.monitor().initCallerID(), initCallerID);
-        QVERIFY(!window.ncidServer()); // nothing listens on the network unless the user asks for it
-        QVERIFY(!window.monitor().watchesNetwork());
-        const QString status =
-            window.lblStatus->toolTip().isEmpty() ? window.lblStatus->text() : window.lblStatus->toolTip();
-        QCOMPARE((status.isEmpty() ? QStringList() : QStringList{status}) + program.messages, told);
-        QStringList header;
-        for (int column = 0; column < 3; ++column)
-            header << window.FlexGrid->model()->headerData(column, Qt::Horizontal).toString();
-        QCOMPARE(header, QStringList({"Date & Time", "Caller Number", "Caller Name"}));
-        QVERIFY(!window.FlexGrid->model()->headerData(3, Qt::Horizontal).isValid());
-        QCOMPARE(window.FlexGrid->Rows(), 2);
-        QCOMPARE(window.lblstart->text(), QStringLiteral("Start"));
-
-        // The welcome is said 1.5 seconds after the load, once; a second arming speaks only the last text.
-        program.clock.advance(1499);
-        QCOMPARE(program.spoken, QStringList());
-        program.clock.advance(1);
-        QCOMPARE(program.spoken, QStringList({"stop", "say:Welcome to. Nimbrel"}));
-        window.armSpeech("Ann is calling");
-        program.clock.advance(700);
-        window.armSpeech("Bob is calling");
-        program.clock.advance(5000);
-        QCOMPARE(program.spoken,
-                 QStringList({"stop", "say:Welcome to. Nimbrel", "stop", "say:Bob is calling"}));
-        QCOMPARE(program.speechEnginesMade, 1);
-    }
-
-    void unloadSavesOnlyInTheNormalState_data()
-    {
-        QTest::addColumn<bool>("minimized");
-        QTest::newRow("normal window saves options and position") << false;
-        QTest::newRow("minimised window saves nothing") << true;
-    }
-
-    void unloadSavesOnlyInTheNormalState()
-    {
-        QFETCH(bool, minimized);
-        TestProgram program("accept=AT+VCID=1");
-        program.settings.setValue("Properties/InitCallerID", "AT+VCID=1");
-        program.settings.setValue("Properties/UseNameList", "1");
-        program.load();
-        program.window->move(150, 90);
-        if (minimized)
-            program.window->setWindowState(Qt::WindowMinimized);
-        program.startMonitoring();
-        program.unload();
-        program.settings.sync();
-        QCOMPARE(program.settings.contains("Window/Top"), !minimized);
-        if (!minimized) {
-            QCOMPARE(program.settings.value("Window/Top").toString(), QStringLiteral("1350"));
-            QCOMPARE(program.settings.value("Window/Left").toString(), QStringLiteral("2250"));
-            QCOMPARE(program.settings.value("Properties/UseNameList").toString(), QStringLiteral("True"));
-            QCOMPARE(program.settings.value("Properties/InitCallerID").toString(),
-                     QStringLiteral("AT+VCID=1"));
-        } else {
-            QCOMPARE(program.settings.value("Properties/UseNameList").toString(), QStringLiteral("1"));
-        }
-        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-    }
-
-    void positionIsRestoredWhenVisible_data()
+    void positionBetweenRuns_data()
     {
         QTest::addColumn<QString>("stored"); // "Window" keys and values
         QTest::addColumn<QPoint>("position");
-        QTest::newRow("on the screen") << "Left=1500;Top=3000" << QPoint(100, 200);
-        QTest::newRow("on a screen that is gone") << "Left=90000;Top=3000" << QPoint(0, 0);
+        QTest::addColumn<bool>("minimized"); // at the end
+        QTest::newRow("on the screen") << "Left=1500;Top=3000" << QPoint(100, 200) << false;
+        QTest::newRow("on a screen that is gone") << "Left=90000;Top=3000" << QPoint(0, 0) << false;
         QTest::newRow("partly off the screen (saved at another scale): wholly on it")
-            << "Left=10500;Top=10500" << QPoint(800 - 393, 800 - 240); // the offscreen screen is 800 by 800
-        QTest::newRow("half a position is none") << "Top=3000" << QPoint(0, 0);
+            << "Left=10500;Top=10500" << QPoint(800 - 393, 800 - 240) << false; // offscreen is 800 by 800
+        QTest::newRow("half a position is none") << "Top=3000" << QPoint(0, 0) << false;
+        QTest::newRow("a minimised window stores nothing at the end") << "Top=3000" << QPoint(0, 0) << true;
     }
 
-    void positionIsRestoredWhenVisible()
+    void positionBetweenRuns()
     {
         QFETCH(QString, stored);
         QFETCH(QPoint, position);
+        QFETCH(bool, minimized);
         TestProgram program;
-        for (const QString& entry : stored.split(';'))
-            program.settings.setValue("Window/" + entry.section('=', 0, 0), entry.section('=', 1));
+        program.store("Window/" + stored.replace(";", ";Window/"));
         program.load();
         QCOMPARE(program.window->pos(), position);
-    }
-
-    void startFailuresAreSaid_data()
-    {
-        QTest::addColumn<StartFailure>("row");
-        QTest::newRow("a modem that does not answer")
-            << StartFailure{"silent", QString(), "Port 1 not responding", false};
-        QTest::newRow("a device that is not there")
-            << StartFailure{"accept=AT#CID=1", "/dev/ttyNIMBRELNONE",
-                            "Cannot open comm port 1 (/dev/ttyNIMBRELNONE): No such device", true};
-    }
-
-    void startFailuresAreSaid()
-    {
-        QFETCH(StartFailure, row);
-        const auto& [profile, device, message, critical] = row;
-        TestProgram program(profile);
-        if (!device.isEmpty())
-            program.settings.setValue("Ports/COM1", device);
-        program.load();
-        LineMonitor& monitor = program.window->monitor();
-        monitor.startStopMonitoring();
-        QVERIFY(TestSupport::runUntil(program.clock, program.modem, [&] { return !monitor.isStarting(); }));
-        QCOMPARE(program.messages.size(), 1);
-        QVERIFY2(program.messages.first().startsWith(message), qPrintable(program.messages.first()));
-        QCOMPARE(program.icons.first() == MessageBox::Icon::Critical, critical);
-        QCOMPARE(program.window->lblstart->text(), QStringLiteral("Start"));
+        program.window->move(150, 90);
+        if (minimized)
+            program.window->setWindowState(Qt::WindowMinimized);
+        program.unload();
+        program.settings.sync();
+        QCOMPARE(program.settings.value("Window/Top").toString(), minimized ? "3000" : "1350");
+        QCOMPARE(program.settings.value("Window/Left").toString(), minimized ? "" : "2250");
+        QCOMPARE(program.settings.contains("Properties/UseNameList"), !minimized);
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
     void commandsWhileMonitoring_data()
@@ -239,8 +114,9 @@ private slots:
         frmLineInfo& window = *program.window;
         QSignalSpy exit(&window, &frmLineInfo::exitRequested);
         const auto opened = [&] {
-            return int(window.commSetup() != nullptr) + int(window.about() != nullptr)
-                   + int(window.report() != nullptr) + int(window.usersList() != nullptr) + exit.count();
+            MainDialogs& dialogs = window.dialogs();
+            return int(dialogs.commSetup() != nullptr) + int(dialogs.about() != nullptr)
+                   + int(dialogs.report() != nullptr) + int(dialogs.usersList() != nullptr) + exit.count();
         };
         auto* command = window.findChild<ButtonLabel*>(label);
 
@@ -251,7 +127,7 @@ private slots:
         release(command, Qt::LeftButton);
         QCOMPARE(opened(), refused ? 0 : 1);
 
-        window.monitor().startStopMonitoring();
+        window.core().startStopMonitoring();
         QCOMPARE(window.lblstart->text(), QStringLiteral("Start"));
         QCOMPARE(ButtonLook::foreColor(command), ButtonLook::kReleasedColor);
         press(command, Qt::LeftButton);
@@ -267,7 +143,6 @@ private slots:
         window.show();
         QSignalSpy exit(&window, &frmLineInfo::exitRequested);
         press(window.imgExit, Qt::LeftButton);
-        QCOMPARE(window.imgExit->frameShadow(), QFrame::Sunken); // no skin here: a plain panel, still visible
         QCOMPARE(exit.count(), 0);
         release(window.imgExit, Qt::RightButton); // any button's release runs the command
         QCOMPARE(ButtonLook::foreColor(window.lblExit), ButtonLook::kReleasedColor);
@@ -275,15 +150,10 @@ private slots:
 
         click(window.ImgMinimize);
         QVERIFY(window.isMinimized());
-        // A window box looks pressed under the left button only, and runs its command only for it.
-        press(window.imgClose, Qt::RightButton);
-        QCOMPARE(window.imgClose->frameShadow(), QFrame::Raised);
-        release(window.imgClose, Qt::RightButton);
+        // A window box runs its command for the left button only.
+        click(window.imgClose, Qt::RightButton);
         QCOMPARE(exit.count(), 1);
-        press(window.imgClose, Qt::LeftButton);
-        QCOMPARE(window.imgClose->frameShadow(), QFrame::Sunken);
-        release(window.imgClose, Qt::LeftButton);
-        QCOMPARE(window.imgClose->frameShadow(), QFrame::Raised);
+        click(window.imgClose, Qt::LeftButton);
         QCOMPARE(exit.count(), 2);
         // The window manager's close (Alt+F4, the task bar) ends the program too, instead of hiding it.
         QVERIFY(!window.close());
@@ -382,41 +252,6 @@ private slots:
         }
     }
 
-    void playWave_data()
-    {
-        QTest::addColumn<Doorbell>("row");
-        const QString call = "event:phone-incoming-call";
-        QTest::newRow("the doorbell file")
-            << Doorbell{QByteArray("RIFF....WAVE"), true, QStringList{"file:/doorbell.wav"}};
-        QTest::newRow("no file: the desktop's call sound") << Doorbell{QByteArray(), true, QStringList{call}};
-        QTest::newRow("no file, no call sound: the bell, and the log says when nothing rang")
-            << Doorbell{QByteArray(), false, QStringList{call, "event:bell"}};
-        QTest::newRow("not a wave file") << Doorbell{QByteArray("garbage"), true, QStringList{call}};
-    }
-
-    void playWave()
-    {
-        QFETCH(Doorbell, row);
-        auto [file, eventsWork, played] = row;
-        TestProgram program;
-        if (!file.isEmpty())
-            TestSupport::writeFile(program.dir.filePath("doorbell.wav"), file);
-        program.sound.eventsWork = eventsWork;
-        program.load();
-        const QString silence =
-            "Nimbrel: the doorbell is not heard: no sound could be played (no sound server or device)";
-        QTest::failOnWarning(QRegularExpression("doorbell"));
-        if (!eventsWork)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(silence)); // once a run, not at every call
-        QString name = "\\doorbell.wav";
-        program.window->sound().PlayWave(name);
-        QCOMPARE(name, program.dir.path() + "/doorbell.wav");
-        played.replaceInStrings("file:", "file:" + program.dir.path());
-        QCOMPARE(program.sound.played, played);
-        program.window->sound().PlayDoorbell();
-        QCOMPARE(program.sound.played, played + played);
-    }
-
     void keyboardAlone()
     {
         TestProgram program;
@@ -443,7 +278,7 @@ private slots:
         window.imgstart->setFocus();
         QTest::keyClick(window.imgstart, Qt::Key_Space);
         QVERIFY(TestSupport::runUntil(program.clock, program.modem,
-                                      [&] { return window.monitor().isMonitoring(); }));
+                                      [&] { return window.core().isMonitoring(); }));
         QCOMPARE(start->text(QAccessible::Name), QStringLiteral("Stop"));
         QList<QWidget*> announced;
         Accessibility::setSink([&](QAccessibleEvent* event) {
@@ -471,13 +306,13 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.splash() || !window.splash()->isVisible());
         QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier); // refused while monitoring
-        QVERIFY(!window.usersList());
+        QVERIFY(!window.dialogs().usersList());
         QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
-        QVERIFY(!window.monitor().isMonitoring());
+        QVERIFY(!window.core().isMonitoring());
         window.FlexGrid->setFocus();
         QTest::keyClick(window.FlexGrid, Qt::Key_Home, Qt::ControlModifier); // the first call
         QTest::keyClick(window.FlexGrid, Qt::Key_Return);
-        frmUsersList* list = window.usersList();
+        frmUsersList* list = window.dialogs().usersList();
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->txtPhone->text(), QStringLiteral("5550123"));
         list->activateWindow();
@@ -498,15 +333,15 @@ private slots:
         QCOMPARE(list->txtname->text(), QStringLiteral("Carol"));
         QVERIFY(QAccessible::queryAccessibleInterface(list->imgSound)->state().checked);
         QTest::keyClick(list, Qt::Key_Escape);
-        QTRY_VERIFY(!window.usersList());
+        QTRY_VERIFY(!window.dialogs().usersList());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
-        QVERIFY(window.about() && window.about()->isVisible());
-        QAccessible::queryAccessibleInterface(window.about()->imgClose)
+        QVERIFY(window.dialogs().about() && window.dialogs().about()->isVisible());
+        QAccessible::queryAccessibleInterface(window.dialogs().about()->imgClose)
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(!window.about());
+        QTRY_VERIFY(!window.dialogs().about());
         QAccessible::queryAccessibleInterface(window.ImgMinimize)
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());

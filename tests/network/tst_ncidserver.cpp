@@ -2,8 +2,8 @@
 #include "LineMonitor.h"
 #include "NcidPeer.h"
 #include "NcidServer.h"
+#include "TestCore.h"
 #include "TestDatabase.h"
-#include "TestProgram.h"
 #include "TestSupport.h"
 
 #include <QRegularExpression>
@@ -22,12 +22,12 @@ class tst_NcidServer : public QObject
 private slots:
     void modemCallsReachEveryClient()
     {
-        TestProgram program;
+        TestCore program;
         program.settings.setValue("Properties/ServeNCID", "True");
         program.settings.setValue("Properties/ServeNCIDPort", "0");
         program.clock.setNow(QDateTime(QDate(2026, 12, 7), QTime(9, 30)));
         program.load();
-        NcidServer* server = program.window->ncidServer();
+        NcidServer* server = program.core().ncidServer();
         QVERIFY(server);
         program.startMonitoring();
         program.play("RING\nNMBR=5550100\nNAME=SMITH ANN\nRING\nwait");

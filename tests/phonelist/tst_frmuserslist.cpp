@@ -52,10 +52,10 @@ struct EditorRig {
         QStringList rows;
         for (const QString& entry : entries)
             rows << QString::number(rows.size() + 1) + '|' + entry;
-        TestSupport::insertRows(program.window->store().connectionName(), "UsersList", rows);
+        TestSupport::insertRows(program.core().store().connectionName(), "UsersList", rows);
         program.window->show();
         click(program.window->lbllist);
-        editor = program.window->usersList();
+        editor = program.window->dialogs().usersList();
         editor->show();
     }
     QStringList rows() const
@@ -95,16 +95,16 @@ private slots:
     {
         EditorRig rig;
         rig.editor->close();
-        QTRY_VERIFY(!rig.program.window->usersList());
+        QTRY_VERIFY(!rig.program.window->dialogs().usersList());
         rig.program.startMonitoring();
         rig.program.play("RING\nNMBR = 321\nwait\nRING\nNMBR=P\nwait\nRING\nNMBR=999");
-        rig.program.window->monitor().startStopMonitoring();
+        rig.program.core().startStopMonitoring();
         RecentCallsGrid* grid = rig.program.window->FlexGrid;
         doubleClickCell(grid, 0, 1); // the number, not the name
         doubleClickCell(grid, 1, 2); // a blocked caller
-        QVERIFY(!rig.program.window->usersList());
+        QVERIFY(!rig.program.window->dialogs().usersList());
         doubleClickCell(grid, 0, 2);
-        frmUsersList* editor = rig.program.window->usersList();
+        frmUsersList* editor = rig.program.window->dialogs().usersList();
         QVERIFY(editor);
         QCOMPARE(editor->txtPhone->text(), QStringLiteral("321"));
         editor->txtname->setText("Carol");
@@ -115,7 +115,7 @@ private slots:
         // Shown again while open: not loaded anew.
         editor->txtPhone->setText("typing");
         doubleClickCell(grid, 2, 2);
-        QCOMPARE(rig.program.window->usersList(), editor);
+        QCOMPARE(rig.program.window->dialogs().usersList(), editor);
         QCOMPARE(editor->txtPhone->text(), QStringLiteral("typing"));
     }
 
@@ -131,9 +131,9 @@ private slots:
         // Update before any click on a fresh editor does nothing.
         rig.editor->close();
         click(rig.program.window->lbllist);
-        rig.program.window->usersList()->txtname->setText("X");
-        rig.program.window->usersList()->txtPhone->setText("1");
-        click(rig.program.window->usersList()->lblUpdate);
+        rig.program.window->dialogs().usersList()->txtname->setText("X");
+        rig.program.window->dialogs().usersList()->txtPhone->setText("1");
+        click(rig.program.window->dialogs().usersList()->lblUpdate);
         QCOMPARE(rig.rows(), QStringList({"1|Ann|555|1", "2|Anne|555|0"}));
         QCOMPARE(rig.program.messages, QStringList());
     }

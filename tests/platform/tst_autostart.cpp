@@ -38,6 +38,50 @@ private slots:
         QVERIFY(!QFile::exists(autostart.entryFile()));
         QVERIFY(autostart.setOn(false, &error)); // already off
     }
+
+    void onAndOff_data()
+    {
+        // The entry before ("folder": a file in the folder's place, "entry": a folder in the entry's);
+        // whether it is on before; whether it is on after it is turned the other way; why that failed.
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("onBefore");
+        QTest::addColumn<bool>("onAfter");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("on, turned off")
+            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\n") << true << false << "";
+        QTest::newRow("the desktop's own off counts as off")
+            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\nHidden=true\n") << false << true << "";
+        QTest::newRow("an autostart folder that cannot be made")
+            << QByteArray("folder") << false << false << "the folder cannot be made";
+        QTest::newRow("an entry that cannot be written")
+            << QByteArray("entry") << false << false << "Filename refers to a directory";
+    }
+
+    void onAndOff()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, onBefore);
+        QFETCH(bool, onAfter);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString entry = dir.filePath("autostart/nimbrel.desktop");
+        if (before == "folder")
+            TestSupport::writeFile(dir.filePath("autostart"), {});
+        else if (before == "entry")
+            QVERIFY(QDir().mkpath(entry));
+        else
+            TestSupport::writeFile(entry, before);
+        const Autostart autostart(entry, "/usr/lib/nimbrel/nimbrel");
+        QCOMPARE(autostart.isOn(), onBefore);
+        QString error;
+        QCOMPARE(autostart.setOn(!onBefore, &error), reason.isEmpty());
+        QCOMPARE(autostart.isOn(), onAfter);
+        QCOMPARE(error, reason.isEmpty()
+                            ? QString()
+                            : QString("Nimbrel could not write %1: %2.\nIt will not start at login; "
+                                      "check that the folder exists and can be written.")
+                                  .arg(entry, reason));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Autostart)

@@ -229,7 +229,7 @@ private slots:
             QVERIFY(clearer.start(&error));
             QTRY_VERIFY(clearer.done() > 0);
             // Meanwhile a call comes in, and the phone list is edited.
-            QCOMPARE(TestSupport::logCall(db.store, "5551234").name, QStringLiteral("Unknown Caller"));
+            QCOMPARE(db.store.logCall("5551234", QString()).name, QStringLiteral("Unknown Caller"));
             QVERIFY(!PhoneList(db.store).AddPhoneListEntry("Bob", "222", false, &error));
             QVERIFY2(error.contains("calls are being deleted"), qPrintable(error));
         } // the window closed mid-way: the deletion is rolled back

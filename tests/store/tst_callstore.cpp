@@ -11,7 +11,6 @@
 
 #include <csignal>
 
-using TestSupport::logCall;
 using TestSupport::readRows;
 
 namespace
@@ -58,7 +57,7 @@ private slots:
                      QStringList({"id|INTEGER", "Name|VARCHAR(30)", "number|VARCHAR(20)", "sound|BOOLEAN"}));
             QCOMPARE(readRows(path, "PRAGMA journal_mode"), QStringList{"wal"});
             QVERIFY(!QFile::exists(interrupted));
-            logCall(store, "5551234", "Ann");
+            store.logCall("5551234", "Ann");
             QSignalSpy closed(&store, &CallStore::closed);
             store.closeCallDatabase();
             QCOMPARE(closed.count(), 1); // nothing owed: closed at once, and only once
@@ -67,7 +66,7 @@ private slots:
         }
         CallStore store(clock);
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        logCall(store, QString());
+        store.logCall(QString(), QString());
         QCOMPARE(readRows(path, "SELECT id, datetime, number, name FROM PhoneCalls"),
                  QStringList({"1|2026-12-07 09:30:00|5551234|Ann",
                               "2|2026-12-07 09:30:05|No Number|Unknown Caller"}));
@@ -134,7 +133,7 @@ private slots:
             return;
         }
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
-        logCall(store, "222");
+        store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
     }
 
@@ -147,7 +146,7 @@ private slots:
         {
             CallStore earlier(clock);
             QVERIFY2(earlier.openCallDatabase(path, &error), qPrintable(error));
-            logCall(earlier, "111");
+            earlier.logCall("111", QString());
             QVERIFY(QSqlQuery(earlier.database())
                         .exec("DROP INDEX UsersListNumber")); // as versions before made it
             earlier.closeCallDatabase();
@@ -204,10 +203,10 @@ private slots:
     {
         TestDatabase db;
         for (int i = 0; i < 3; ++i)
-            logCall(db.store, QString::number(i));
+            db.store.logCall(QString::number(i), QString());
         QSqlQuery(QSqlDatabase::database(db.store.connectionName()))
             .exec("DELETE FROM PhoneCalls WHERE id >= 2");
-        logCall(db.store, "9");
+        db.store.logCall("9", QString());
         QCOMPARE(readRows(db.path(), "SELECT id, number FROM PhoneCalls ORDER BY rowid"),
                  QStringList({"1|0", "2|9"}));
     }
@@ -238,7 +237,7 @@ private slots:
         const int calls = diskFull ? 200 : 2;
         const QString name(30, 'x');
         for (int i = 0; i < calls; ++i)
-            QCOMPARE(logCall(db.store, QString::number(i), name).name, name); // shown as it came
+            QCOMPARE(db.store.logCall(QString::number(i), name).name, name); // shown as it came
         QCOMPARE(failed.count(), 1);
         const QString said = failed.first().first().toString();
         QVERIFY2(said.contains(db.path()) && said.contains(reason), qPrintable(said));
@@ -255,7 +254,7 @@ private slots:
         QCOMPARE(recovered.count(), 1);
         QCOMPARE(readRows(db.path(), "SELECT count(*), min(id), max(id), min(number) FROM PhoneCalls"),
                  QStringList{QString("%1|1|%1|0").arg(calls)});
-        logCall(db.store, "5551234");
+        db.store.logCall("5551234", QString());
         QCOMPARE(db.store.unsavedCount(), 0); // the next call is written at once again, not held
     }
 
@@ -275,11 +274,11 @@ private slots:
         QFETCH(int, lockedForMs);
         QFETCH(QString, problem);
         TestDatabase db;
-        const LoggedCall first = logCall(db.store, "111", "Ann");
+        const LoggedCall first = db.store.logCall("111", "Ann");
         TestSupport::DatabaseLock lock(db.path());
         db.store.updateLastCall({first.dateTime, "111", "Ann\tSmith 100%"}); // a late name for a written row
         for (const char* owed : {"222", "333"})
-            logCall(db.store, owed);
+            db.store.logCall(owed, QString());
         QCOMPARE(db.store.unsavedCount(), 3);
 
         QSignalSpy closed(&db.store, &CallStore::closed);
@@ -334,7 +333,7 @@ private slots:
         const QString sideFile = db.path() + ".unsaved";
         QVERIFY(QFile::link(sideFileTarget, sideFile));
         TestSupport::DatabaseLock lock(db.path());
-        logCall(db.store, "111");
+        db.store.logCall("111", QString());
         QSignalSpy closed(&db.store, &CallStore::closed);
         db.store.closeCallDatabase();
         db.clock.advance(CallStore::kClosingBoundMs);

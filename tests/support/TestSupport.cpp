@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "CallStore.h"
 #include "FakeClock.h"
 #include "ModemSimulator.h"
 
@@ -119,11 +118,6 @@ void TestSupport::DatabaseLock::release()
         other.close();
     }
     QSqlDatabase::removeDatabase(kLockConnection);
-}
-
-LoggedCall TestSupport::logCall(CallStore& store, QString number, QString name)
-{
-    return store.logCall(number, name);
 }
 
 QStringList TestSupport::spiedTexts(const QSignalSpy& spy)

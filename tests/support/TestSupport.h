@@ -12,10 +12,8 @@
 
 #include <functional>
 
-class CallStore;
 class FakeClock;
 class ModemSimulator;
-struct LoggedCall;
 
 namespace TestSupport
 {
@@ -30,9 +28,6 @@ bool runUntil(FakeClock& clock, const ModemSimulator& modem, const std::function
 
 // Appends rows to a table: each row's fields joined by '|', in the table's order of fields.
 void insertRows(const QString& connectionName, const QString& table, const QStringList& rows);
-
-// Logs a call as the modem reported it.
-LoggedCall logCall(CallStore& store, QString number, QString name = {});
 
 // The first argument of every signal a spy caught, as text.
 QStringList spiedTexts(const QSignalSpy& spy);

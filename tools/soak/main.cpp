@@ -113,8 +113,8 @@ struct Soak {
         QString error;
         if (!window->Form_Load(&error))
             return fail(qPrintable(error));
-        window->monitor().startStopMonitoring();
-        return runUntil([this] { return window->monitor().isMonitoring(); })
+        window->core().monitor().startStopMonitoring();
+        return runUntil([this] { return window->core().monitor().isMonitoring(); })
                || fail("monitoring did not start");
     }
     bool call(int index)
@@ -134,10 +134,10 @@ struct Soak {
     bool unplugAndReplug()
     {
         modem.unplug();
-        if (!runUntil([this] { return !window->monitor().isPortOpen(); }))
+        if (!runUntil([this] { return !window->core().monitor().isPortOpen(); }))
             return fail("the unplug was not noticed");
         return plugIn()
-               && (runUntil([this] { return window->monitor().isMonitoring(); })
+               && (runUntil([this] { return window->core().monitor().isMonitoring(); })
                    || fail("monitoring did not resume"));
     }
 };
@@ -206,7 +206,7 @@ int main(int argc, char* argv[])
                         i + 1 == RecentCallsGrid::kMaxCalls ? " (the grid's cap)" : "");
         std::fflush(stdout);
     }
-    if (!runUntil([&] { return soak.window->store().unsavedCount() == 0; }, 10000))
+    if (!runUntil([&] { return soak.window->core().store().unsavedCount() == 0; }, 10000))
         return fail("calls were still unsaved at the end"), 1;
     const double seconds = elapsed.elapsed() / 1000.0;
     const double cpu = cpuSeconds();

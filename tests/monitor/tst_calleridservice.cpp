@@ -1,0 +1,268 @@
+#include "NcidServer.h"
+#include "TestCore.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+
+namespace
+{
+
+// Stored settings; what the watch then takes (port, names from the list only, command, NCID host); what
+// is told at the load.
+using StartUp = std::tuple<QString, int, bool, QString, QString, QStringList>;
+
+// Modem lines; the doorbell file (empty for none); whether the desktop's event sounds play; what is
+// played; what is said of the call.
+using Announced = std::tuple<QByteArray, QByteArray, bool, QStringList, QString>;
+
+// The chosen port and command (port 0: no line chosen, -1: none given); the source typed; whether the
+// settings can be written; then what is stored (CommPort, InitCallerID, Source; empty when refused), the
+// device watched and how the refusal begins.
+using Applied = std::tuple<int, QString, QString, bool, QStringList, QString, QString>;
+
+const QString kMonitored = QStringLiteral("MODEM");
+
+} // namespace
+
+class tst_CallerIdService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUp_data()
+    {
+        QTest::addColumn<StartUp>("row");
+        const auto row = [](const char* name, const StartUp& startUp) { QTest::newRow(name) << startUp; };
+        row("no settings", {"Properties/CommPort=", 1, false, "", "", {}});
+        row("stored settings",
+            {"Properties/CommPort=7;Properties/UseNameList=True;Properties/InitCallerID=AT#CID=2",
+             7,
+             true,
+             "AT#CID=2",
+             "",
+             {}});
+        row("hand-broken settings fall back",
+            {"Properties/CommPort=seven;Properties/UseNameList=maybe", 1, false, "", "", {}});
+        row("a port out of range falls back", {"Properties/CommPort=0", 1, false, "", "", {}});
+        row("the last port", {"Properties/CommPort=16", 16, false, "", "", {}});
+        row("numbers read as Booleans", {"Properties/UseNameList=-1", 1, true, "", "", {}});
+        row("turned off as Nimbrel writes it", {"Properties/UseNameList=False", 1, false, "", "", {}});
+        row("an NCID server as the source", {"Properties/Source=nas.local", 1, false, "", "nas.local", {}});
+        row("a source that is no server: the modem, and said so",
+            {"Properties/Source=ncid://nas.local:99999",
+             1,
+             false,
+             "",
+             "",
+             {"\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
+              "server "
+              "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup."}});
+        row("serving on a name: no server, and said so",
+            {"Properties/ServeNCID=True;Properties/ServeNCIDAddress=localhost",
+             1,
+             false,
+             "",
+             "",
+             {"\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
+              "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
+              "settings."}});
+    }
+
+    void startUp()
+    {
+        QFETCH(StartUp, row);
+        const auto& [stored, port, useNameList, initCallerID, ncidHost, told] = row;
+        TestCore program;
+        program.store(stored);
+        program.load();
+        const SetupChoice setup = program.core().currentSetup();
+        QCOMPARE(setup.modem->port, port);
+        QCOMPARE(setup.useNameList, useNameList);
+        QCOMPARE(setup.modem->command, initCallerID);
+        QCOMPARE(program.core().monitor().ncidHost(), ncidHost);
+        QVERIFY(!program.core().ncidServer()); // nothing listens on the network unless the user asks for it
+        QCOMPARE(program.told, told);
+        // The desktop's autostart folder lies beside the settings' folder.
+        QCOMPARE(program.core().autostartEntry(), program.dir.filePath("config/autostart/nimbrel.desktop"));
+    }
+
+    void welcomeAndTheLastTextArmed()
+    {
+        TestCore program;
+        program.load();
+        program.clock.advance(1499);
+        QCOMPARE(program.spoken, QStringList());
+        program.clock.advance(1);
+        QCOMPARE(program.spoken, QStringList({"stop", "say:Welcome to. Nimbrel"}));
+        program.core().announcer().armSpeech("Ann is calling");
+        program.clock.advance(700);
+        program.core().announcer().armSpeech("Bob is calling");
+        program.clock.advance(5000);
+        QCOMPARE(program.spoken,
+                 QStringList({"stop", "say:Welcome to. Nimbrel", "stop", "say:Bob is calling"}));
+        QCOMPARE(program.speechEnginesMade, 1);
+    }
+
+    void callsAreAnnounced_data()
+    {
+        QTest::addColumn<Announced>("row");
+        const auto row = [](const char* name, const Announced& announced) {
+            QTest::newRow(name) << announced;
+        };
+        const QByteArray wave = "RIFF....WAVE";
+        const QStringList doorbell{"file:/doorbell.wav"};
+        const QString callSound = "event:phone-incoming-call";
+        row("a flagged caller in the phone list",
+            {"RING\nNMBR = 5551234\nRING\nRING", wave, true, doorbell, "Ann is calling"});
+        row("a blocked call", {"RING\nNMBR=P\nRING", wave, true, {}, "Blocked"});
+        row("an unknown caller", {"RING\nNMBR=5550100\nRING", wave, true, {}, "Unknown Caller"});
+        row("a late name: what is said is brought up to date",
+            {"RING\nNMBR=5550199\nNAME=DOE JOHN", wave, true, {}, "DOE JOHN is calling"});
+        row("the modem's name, then a flagged number: the doorbell and the list's name",
+            {"RING\nNAME=ANN SMITH\nNMBR=5551234", wave, true, doorbell, "Ann is calling"});
+        row("a name first after a flagged caller: no second doorbell",
+            {"RING\nNMBR=5551234\nRING\nNAME=BOB", wave, true, doorbell, "BOB is calling"});
+        row("no doorbell file: the desktop's call sound",
+            {"RING\nNMBR=5551234", {}, true, {callSound}, "Ann is calling"});
+        row("no file, no call sound: the bell, and the log says once that nothing rang",
+            {"RING\nNMBR=5551234", {}, false, {callSound, "event:bell"}, "Ann is calling"});
+        row("not a wave file", {"RING\nNMBR=5551234", "garbage", true, {callSound}, "Ann is calling"});
+    }
+
+    void callsAreAnnounced()
+    {
+        QFETCH(Announced, row);
+        auto [lines, file, eventsWork, played, said] = row;
+        TestCore program;
+        if (!file.isEmpty())
+            TestSupport::writeFile(program.dir.filePath("doorbell.wav"), file);
+        program.sound.eventsWork = eventsWork;
+        QTest::failOnWarning(QRegularExpression("doorbell"));
+        if (!eventsWork)
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                "Nimbrel: the doorbell is not heard: no sound could be played (no sound server or device)");
+        program.load();
+        program.addEntries({"1|Ann|5551234|1"});
+        program.startMonitoring();
+        program.clock.advance(2000); // the welcome is said
+        program.spoken.clear();
+        program.play(lines);
+        QCOMPARE(program.sound.played, played.replaceInStrings("file:", "file:" + program.dir.path()));
+        program.clock.advance(1500);
+        QCOMPARE(program.spoken, QStringList({"stop", "say:" + said}));
+        program.play("wait\n" + lines); // a second call sounds as the first
+        QCOMPARE(program.sound.played, played + played);
+    }
+
+    void theEndStoresTheOptionsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("asked: the options are stored") << true;
+        QTest::newRow("not asked (a minimised window): nothing is") << false;
+    }
+
+    void theEndStoresTheOptionsWhenAsked()
+    {
+        QFETCH(bool, save);
+        TestCore program("accept=AT+VCID=1");
+        program.store("Properties/InitCallerID=AT+VCID=1;Properties/UseNameList=1");
+        program.load();
+        program.startMonitoring();
+        QSignalSpy ended(&program.core(), &CallerIdService::ended);
+        program.core().end(save);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().toString(), QString());
+        program.settings.sync();
+        QCOMPARE(program.settings.value("Properties/UseNameList").toString(), save ? "True" : "1");
+        QCOMPARE(program.settings.value("Properties/InitCallerID").toString(), "AT+VCID=1");
+        QVERIFY(!program.core().store().isOpen());
+        QVERIFY(!program.core().monitor().isPortOpen());
+    }
+
+    void setupIsAppliedAllOrNothing_data()
+    {
+        QTest::addColumn<Applied>("row");
+        const auto row = [](const char* name, const Applied& applied) { QTest::newRow(name) << applied; };
+        row("port and command", {3, "AT#CID=1", "", true, {"3", "AT#CID=1", "modem"}, "/dev/ttyACM2", ""});
+        row("the last port, no command", {16, "", "", true, {"16", "", "modem"}, "/dev/ttyS7", ""});
+        row("no line chosen keeps port and command", {0, "", "", true, {"1", "", "modem"}, kMonitored, ""});
+        row("a server by its address",
+            {3, "", "ncid://192.168.1.5", true, {"3", "", "ncid://192.168.1.5:3333"}, "/dev/ttyACM2", ""});
+        row("host and port alone, the lowest port",
+            {0, "", " nas.local:1 ", true, {"1", "", "ncid://nas.local:1"}, kMonitored, ""});
+        row("an IPv6 server, kept readable", {0,
+                                              "",
+                                              "ncid://[2001:db8::5]:3334",
+                                              true,
+                                              {"1", "", "ncid://[2001:db8::5]:3334"},
+                                              kMonitored,
+                                              ""});
+        row("another scheme", {3,
+                               "",
+                               "http://nas.local",
+                               true,
+                               {},
+                               kMonitored,
+                               "\"http://nas.local\" is not a source of calls Nimbrel knows."});
+        row("a path",
+            {3, "", "ncid://nas.local/calls", true, {}, kMonitored, "\"ncid://nas.local/calls\" is not"});
+        row("port 0", {-1, "", "", true, {}, kMonitored, "Port 0 is not one of Nimbrel's ports, 1 to 16."});
+        row("settings that cannot be written",
+            {3, "AT#CID=1", "", false, {}, kMonitored, "The settings could not be written to"});
+    }
+
+    void setupIsAppliedAllOrNothing()
+    {
+        QFETCH(Applied, row);
+        const auto& [port, command, source, writable, stored, device, refusal] = row;
+        TestCore program;
+        program.load();
+        program.settings.sync();
+        if (!writable)
+            QVERIFY(QFile::remove(program.settings.fileName()) && QDir().mkdir(program.settings.fileName()));
+        SetupChoice choice = program.core().currentSetup();
+        choice.modem = port ? std::optional(ModemList::Choice{std::max(port, 0), command}) : std::nullopt;
+        choice.source = source;
+        choice.useNameList = true;
+        QString error;
+        QCOMPARE(program.core().applySetup(choice, &error), refusal.isEmpty());
+        QCOMPARE(error.left(refusal.size()), refusal);
+        const QStringList keys{"CommPort", "InitCallerID", "Source"};
+        QStringList values;
+        for (const QString& key : keys)
+            values << program.settings.value("Properties/" + key).toString();
+        QCOMPARE(values, stored.isEmpty() ? QStringList({"1", "", ""}) : stored);
+        const SetupChoice now = program.core().currentSetup();
+        QCOMPARE(now.useNameList, refusal.isEmpty());
+        QCOMPARE(now.modem->port, stored.isEmpty() ? 1 : stored.first().toInt());
+        QCOMPARE(program.core().monitor().devicePath(),
+                 device == kMonitored ? program.modem.devicePath() : device);
+    }
+
+    // A port switched while monitoring: the watch goes on on the new port, or on the old one when the
+    // new one cannot be opened.
+    void aPortSwitchWhileMonitoring()
+    {
+        TestCore program;
+        program.load();
+        program.startMonitoring();
+        SetupChoice choice = program.core().currentSetup();
+        choice.modem = ModemList::Choice{3, "AT#CID=1"};
+        QString error;
+        QVERIFY(!program.core().applySetup(choice, &error));
+        QVERIFY2(error.startsWith("Cannot open comm port 3 (/dev/ttyACM2): No such device"),
+                 qPrintable(error));
+        QVERIFY(program.core().isMonitoring());
+        program.play("RING\nNMBR=5550100\nRING");
+        QCOMPARE(program.calls(), QStringList{"1|5550100|Unknown Caller"});
+        choice.modem = ModemList::Choice{2, "AT+VCID=1"};
+        choice.lentDevice = program.modem.devicePath(); // the same modem under a number of its own
+        QVERIFY2(program.core().applySetup(choice, &error), qPrintable(error));
+        QCOMPARE(program.settings.value("Ports/COM2").toString(), program.modem.devicePath());
+        program.play("wait\nRING\nNMBR=5550101\nRING");
+        QCOMPARE(program.calls().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CallerIdService)
+#include "tst_calleridservice.moc"
