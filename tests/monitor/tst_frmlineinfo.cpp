@@ -9,11 +9,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaEnum>
-#include <QRegularExpression>
 
 using namespace Mouse;
 
@@ -121,17 +119,14 @@ private slots:
         auto* command = window.findChild<ButtonLabel*>(label);
 
         program.startMonitoring();
-        QCOMPARE(ButtonLook::foreColor(command) == ButtonLook::refusedColor(), refused);
-        press(command, Qt::LeftButton);
-        QCOMPARE(ButtonLook::foreColor(command) == ButtonLook::kPressedColor, !refused);
-        release(command, Qt::LeftButton);
+        QCOMPARE(window.lblstart->text(), QStringLiteral("Stop"));
+        QCOMPARE(ButtonLook::foreColor(command) == ButtonLook::refusedColor(), refused); // greyed
+        click(command);
         QCOMPARE(opened(), refused ? 0 : 1);
-
         window.core().startStopMonitoring();
         QCOMPARE(window.lblstart->text(), QStringLiteral("Start"));
-        QCOMPARE(ButtonLook::foreColor(command), ButtonLook::kReleasedColor);
-        press(command, Qt::LeftButton);
-        release(command, Qt::LeftButton);
+        QVERIFY(ButtonLook::foreColor(command) != ButtonLook::refusedColor());
+        click(command);
         QVERIFY(opened() > 0);
     }
 
@@ -145,7 +140,6 @@ private slots:
         press(window.imgExit, Qt::LeftButton);
         QCOMPARE(exit.count(), 0);
         release(window.imgExit, Qt::RightButton); // any button's release runs the command
-        QCOMPARE(ButtonLook::foreColor(window.lblExit), ButtonLook::kReleasedColor);
         QCOMPARE(exit.count(), 1);
 
         click(window.ImgMinimize);

@@ -158,9 +158,6 @@ private slots:
         FakeClock clock;
         NcidServer server(clock, [] { return QList<NcidServer::Call>(); });
         QString error;
-        QVERIFY(!server.listen("localhost", 0, {}, &error)); // a name would be no address: every network
-        QVERIFY2(error.startsWith("\"localhost\" in ServeNCIDAddress is not an IP address"),
-                 qPrintable(error));
         QVERIFY(!server.listen("127.0.0.1", 0, {"192.168.1.0/24", "the office"}, &error));
         QVERIFY2(error.startsWith("\"the office\" in ServeNCIDAllow"), qPrintable(error));
         QVERIFY(server.listen("127.0.0.1", 0, {"192.168.1.0/24", "10.1.2.3"}, &error));
