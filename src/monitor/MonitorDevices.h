@@ -11,7 +11,7 @@ class SoundPlayer;
 class SpeechEngine;
 class TextViewer;
 
-// The outside things the main window talks to besides the modem, given to it so that tests can put
+// The outside things the running program talks to besides the modem, given to it so that tests can put
 // fakes in their place.
 struct MonitorDevices {
     Clock& clock;
