@@ -7,9 +7,9 @@
 namespace
 {
 
-// Stored settings; what the watch then takes (port, names from the list only, command, NCID host); what
-// is told at the load.
-using StartUp = std::tuple<QString, int, bool, QString, QString, QStringList>;
+// Stored settings; the options then taken, as "port|names from the list only|command|source|served port";
+// what is told at the load.
+using StartUp = std::tuple<QString, QString, QStringList>;
 
 // Modem lines; the doorbell file (empty for none); whether the desktop's event sounds play; what is
 // played; what is said of the call.
@@ -32,36 +32,33 @@ private slots:
     {
         QTest::addColumn<StartUp>("row");
         const auto row = [](const char* name, const StartUp& startUp) { QTest::newRow(name) << startUp; };
-        row("no settings", {"Properties/CommPort=", 1, false, "", "", {}});
+        row("no settings", {"Properties/CommPort=", "1|False||modem|3333", {}});
         row("stored settings",
             {"Properties/CommPort=7;Properties/UseNameList=True;Properties/InitCallerID=AT#CID=2",
-             7,
-             true,
-             "AT#CID=2",
-             "",
+             "7|True|AT#CID=2|modem|3333",
              {}});
         row("hand-broken settings fall back",
-            {"Properties/CommPort=seven;Properties/UseNameList=maybe", 1, false, "", "", {}});
-        row("a port out of range falls back", {"Properties/CommPort=0", 1, false, "", "", {}});
-        row("the last port", {"Properties/CommPort=16", 16, false, "", "", {}});
-        row("numbers read as Booleans", {"Properties/UseNameList=-1", 1, true, "", "", {}});
-        row("turned off as Nimbrel writes it", {"Properties/UseNameList=False", 1, false, "", "", {}});
-        row("an NCID server as the source", {"Properties/Source=nas.local", 1, false, "", "nas.local", {}});
+            {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333", {}});
+        row("a port out of range falls back", {"Properties/CommPort=0", "1|False||modem|3333", {}});
+        row("the last port", {"Properties/CommPort=16", "16|False||modem|3333", {}});
+        row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333", {}});
+        row("turned off as Nimbrel writes it", {"Properties/UseNameList=False", "1|False||modem|3333", {}});
+        row("an NCID server as the source",
+            {"Properties/Source=nas.local", "1|False||ncid://nas.local:3333|3333", {}});
         row("a source that is no server: the modem, and said so",
             {"Properties/Source=ncid://nas.local:99999",
-             1,
-             false,
-             "",
-             "",
+             "1|False||modem|3333",
              {"\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
               "server "
               "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup."}});
+        row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0", {}});
+        row("served on the highest port", {"Properties/ServeNCIDPort=65535", "1|False||modem|65535", {}});
+        row("one past the highest: NCID's own",
+            {"Properties/ServeNCIDPort=65536", "1|False||modem|3333", {}});
+        row("a negative port: NCID's own", {"Properties/ServeNCIDPort=-1", "1|False||modem|3333", {}});
         row("serving on a name: no server, and said so",
             {"Properties/ServeNCID=True;Properties/ServeNCIDAddress=localhost",
-             1,
-             false,
-             "",
-             "",
+             "1|False||modem|3333",
              {"\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
               "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
               "settings."}});
@@ -70,15 +67,18 @@ private slots:
     void startUp()
     {
         QFETCH(StartUp, row);
-        const auto& [stored, port, useNameList, initCallerID, ncidHost, told] = row;
+        const auto& [stored, options, told] = row;
         TestCore program;
         program.store(stored);
         program.load();
+        const MonitorSettings& taken = program.core().options();
         const SetupChoice setup = program.core().currentSetup();
-        QCOMPARE(setup.modem->port, port);
-        QCOMPARE(setup.useNameList, useNameList);
-        QCOMPARE(setup.modem->command, initCallerID);
-        QCOMPARE(program.core().monitor().ncidHost(), ncidHost);
+        QCOMPARE(QStringList({QString::number(*setup.modem->port), setup.useNameList ? "True" : "False",
+                              setup.modem->command, setup.source, QString::number(taken.serveNcidPort)})
+                     .join('|'),
+                 options);
+        QCOMPARE(program.core().monitor().port(), *setup.modem->port);
+        QCOMPARE(program.core().monitor().ncidHost(), taken.ncidHost);
         QVERIFY(!program.core().ncidServer()); // nothing listens on the network unless the user asks for it
         QCOMPARE(program.told, told);
         // The desktop's autostart folder lies beside the settings' folder.
