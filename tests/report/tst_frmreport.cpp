@@ -10,6 +10,7 @@
 #include "frmReport.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 
 namespace
