@@ -179,8 +179,11 @@ bool CallerIdService::applySetup(const SetupChoice& choice, QString* error)
             return false;
         }
     }
-    if (!chosen.saveSetup(m_settings, choice.lentDevice, error)) {
-        QString ignored;
+    const bool wasAtLogin = m_autostart.isOn();
+    QString ignored;
+    if ((choice.startAtLogin != wasAtLogin && !m_autostart.setOn(choice.startAtLogin, error))
+        || !chosen.saveSetup(m_settings, choice.lentDevice, error)) {
+        m_autostart.setOn(wasAtLogin, &ignored);
         m_monitor.switchPort(oldPort, oldDevice, &ignored);
         return false;
     }

@@ -224,6 +224,7 @@ private slots:
         choice.modem = port ? std::optional(ModemList::Choice{std::max(port, 0), command}) : std::nullopt;
         choice.source = source;
         choice.useNameList = true;
+        choice.startAtLogin = true;
         QString error;
         QCOMPARE(program.core().applySetup(choice, &error), refusal.isEmpty());
         QCOMPARE(error.left(refusal.size()), refusal);
@@ -234,6 +235,7 @@ private slots:
         QCOMPARE(values, stored.isEmpty() ? QStringList({"1", "", ""}) : stored);
         const SetupChoice now = program.core().currentSetup();
         QCOMPARE(now.useNameList, refusal.isEmpty());
+        QCOMPARE(now.startAtLogin, refusal.isEmpty());
         QCOMPARE(now.modem->port, stored.isEmpty() ? 1 : stored.first().toInt());
         QCOMPARE(program.core().monitor().devicePath(),
                  device == kMonitored ? program.modem.devicePath() : device);
