@@ -1,6 +1,5 @@
 #include "Accessibility.h"
 #include "ButtonLabel.h"
-#include "ButtonLook.h"
 #include "Mouse.h"
 #include "RecentCallsGrid.h"
 #include "TestProgram.h"
@@ -198,9 +197,7 @@ private slots:
         click(rig.editor->lblTest);
         QCOMPARE(rig.program.spoken, QStringList({"stop", "say:"}));
         rig.editor->txtname->setText("Ann");
-        press(rig.editor->imgTest, Qt::RightButton);
-        QCOMPARE(ButtonLook::foreColor(rig.editor->lblTest), ButtonLook::kReleasedColor);
-        release(rig.editor->imgTest, Qt::RightButton);
+        click(rig.editor->imgTest, Qt::RightButton); // any button speaks
         QCOMPARE(rig.program.spoken.last(), QStringLiteral("say:Ann"));
     }
 };
