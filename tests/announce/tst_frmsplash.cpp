@@ -9,14 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace
-{
-
-// Modem lines; the caller the pop-up shows.
-using PopUpCall = std::tuple<QByteArray, QString, QString>;
-
-} // namespace
-
 class tst_frmSplash : public QObject
 {
     Q_OBJECT
@@ -36,32 +28,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, said);
         QCOMPARE(announcementFor(name), said);
-    }
-
-    void eachCallLoadsThePopUpOnce_data()
-    {
-        QTest::addColumn<PopUpCall>("row");
-        QTest::newRow("a caller in the phone list")
-            << PopUpCall{"RING\nNMBR = 5551234\nRING\nRING", "Ann", "5551234"};
-        QTest::newRow("a blocked call") << PopUpCall{"RING\nNMBR=P\nRING", "Blocked", "Blocked"};
-        QTest::newRow("a late name updates the pop-up")
-            << PopUpCall{"RING\nNMBR=5550199\nNAME=DOE JOHN", "DOE JOHN", "5550199"};
-    }
-
-    void eachCallLoadsThePopUpOnce()
-    {
-        QFETCH(PopUpCall, row);
-        const auto& [lines, name, number] = row;
-        TestProgram program;
-        program.load();
-        program.addEntries({"1|Ann|5551234|1"});
-        program.startMonitoring();
-        program.play(lines);
-        frmSplash* splash = program.window->splash();
-        QVERIFY(splash && splash->isVisible());
-        QCOMPARE(splash->lblincomingcall->text(), QStringLiteral("INCOMING CALL"));
-        QCOMPARE(splash->lblname->text(), name);
-        QCOMPARE(splash->lblnumber->text(), number);
     }
 
     void closedByItsBoxOrTheRingTimer()

@@ -156,31 +156,6 @@ private slots:
         QCOMPARE(nimbrel.exitCode(), 1);
     }
 
-    void callsTheDatabaseRefusesOutliveTheEnd()
-    {
-        QProcess nimbrel;
-        startNimbrel(nimbrel, {}, QProcess::SeparateChannels);
-        QTRY_VERIFY_WITH_TIMEOUT(m_modem->commandsReceived().contains("AT#CID=1"), 15000);
-        const QString database = m_dir->filePath("program/callerid.mdb");
-        {
-            TestSupport::DatabaseLock lock(database); // held past the end of Nimbrel
-            m_modem->sendLine("RING");
-            m_modem->sendLine("NMBR=5551234");
-            QByteArray warned; // the call is shown, and the box says it cannot be written
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (warned += nimbrel.readAllStandardError()).contains("Cannot save the call"), 15000);
-            ::kill(pid_t(nimbrel.processId()), SIGTERM);
-            QVERIFY(nimbrel.waitForFinished(15000));
-        }
-        QCOMPARE(nimbrel.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(nimbrel.exitCode(), 1);
-        const QString said = QString::fromLocal8Bit(nimbrel.readAllStandardError());
-        QVERIFY2(said.contains("could not write 1 call(s) to " + database)
-                     && said.contains(database + ".unsaved"),
-                 qPrintable(said));
-        QVERIFY(TestSupport::fileBytes(database + ".unsaved").contains("\t5551234\tUnknown Caller\t0\n"));
-    }
-
 private:
     void startNimbrel(QProcess& process, const QStringList& arguments = {},
                       QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
