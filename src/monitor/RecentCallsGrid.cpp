@@ -184,7 +184,7 @@ void RecentCallsGrid::FitGridColumns(const QFont& font, double twipsPerPixel)
     int shownBefore = 0;
     for (int column = 0; column < 3; ++column) {
         int shown = int(std::lround(m_colWidthTwips.at(column) / twipsPerPixel)) + kCellPaddingPx;
-        if (column == 2)
+        if (column == NameColumn)
             shown = std::min(shown, std::max(viewport()->width() - shownBefore, 4 * kCellPaddingPx));
         setColumnWidth(column, shown);
         shownBefore += shown;
@@ -198,5 +198,5 @@ void RecentCallsGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    emit cellDoubleClicked(currentIndex().row() + 1, 2);
+    emit cellDoubleClicked(currentIndex().row() + 1, NameColumn);
 }

@@ -47,6 +47,7 @@ class RecentCallsGrid : public QTableView
 public:
     // The latest calls only, so a monitor left running for years stays small.
     static constexpr int kMaxCalls = 32000;
+    enum Column { DateTimeColumn, NumberColumn, NameColumn };
 
     explicit RecentCallsGrid(QWidget* parent = nullptr);
 

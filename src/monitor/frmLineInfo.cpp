@@ -257,7 +257,7 @@ void frmLineInfo::fitGridColumns()
 void frmLineInfo::FlexGrid_DblClick(int row, int column)
 {
     const LoggedCall call = FlexGrid->callAt(row);
-    if (column != 2 || call.name != CallRules::kUnknownCaller)
+    if (column != RecentCallsGrid::NameColumn || call.name != CallRules::kUnknownCaller)
         return;
     m_core.setUnknownNumber(call.number);
     m_dialogs.openPhoneList();
