@@ -80,7 +80,7 @@ bool MonitorSettings::saveSetup(QSettings& settings, const QString& lentDevice, 
         {QStringLiteral("Properties/Source"), sourceText(ncidHost, ncidPort)},
     };
     if (!lentDevice.isEmpty())
-        values.append({QStringLiteral("Ports/COM%1").arg(commPort), lentDevice});
+        values.append({PortTable::settingsKey(commPort), lentDevice});
     QList<std::pair<QString, QVariant>> before;
     for (const auto& [key, value] : values) {
         before.append({key, settings.value(key)});

@@ -8,7 +8,7 @@ PortTable::PortTable(const QSettings& settings, ExistsFunction exists)
     : m_exists(exists ? std::move(exists) : [](const QString& path) { return QFile::exists(path); })
 {
     for (int port = kFirstPort; port <= kLastPort; ++port) {
-        const QString path = settings.value(QStringLiteral("Ports/COM%1").arg(port)).toString().trimmed();
+        const QString path = settings.value(settingsKey(port)).toString().trimmed();
         if (!path.isEmpty())
             m_overrides.insert(port, path);
     }

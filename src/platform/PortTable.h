@@ -21,6 +21,8 @@ public:
     // Reads the overrides of the "Ports" section ("COM3" = "/dev/ttyACM0").
     explicit PortTable(const QSettings& settings, ExistsFunction exists = {});
 
+    // The settings key of a port's device: "Ports/COM3".
+    static QString settingsKey(int port) { return QStringLiteral("Ports/COM%1").arg(port); }
     static QString builtInDevicePath(int port);
     QString devicePath(int port) const;
     bool isPresent(int port) const;
