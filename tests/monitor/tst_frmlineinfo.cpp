@@ -246,6 +246,34 @@ private slots:
         }
     }
 
+    // A double click on "Unknown Caller" offers its number to the phone list, and nothing else does.
+    void takingOverAnUnknownNumber()
+    {
+        TestProgram program;
+        program.load();
+        program.window->show();
+        program.startMonitoring();
+        program.play("RING\nNMBR = 321\nwait\nRING\nNMBR=P\nwait\nRING\nNMBR=999");
+        program.core().startStopMonitoring();
+        RecentCallsGrid* grid = program.window->FlexGrid;
+        const auto doubleClick = [grid](int row, int column) {
+            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        doubleClick(0, 1); // the number, not the name
+        doubleClick(1, 2); // a blocked caller
+        QVERIFY(!program.window->dialogs().usersList());
+        doubleClick(0, 2);
+        frmUsersList* editor = program.window->dialogs().usersList();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->txtPhone->text(), QStringLiteral("321"));
+        editor->txtPhone->setText("typing"); // shown again while open: not loaded anew
+        doubleClick(2, 2);
+        QCOMPARE(program.window->dialogs().usersList(), editor);
+        QCOMPARE(editor->txtPhone->text(), QStringLiteral("typing"));
+    }
+
     void keyboardAlone()
     {
         TestProgram program;
