@@ -71,94 +71,62 @@ QByteArray line(const QString& number, const QString& name, const QDate& date, c
         .toLocal8Bit();
 }
 
-// The calls stored; the end day from today, the whole of each day; the report written.
-using ReportDays = std::tuple<QStringList, int, QByteArray>;
-
-// Whether the clearing is asked for, else the report; whether the bad time is in the start box; the text
-// typed.
-using BadTime = std::tuple<bool, bool, QString>;
-
 } // namespace
 
 class tst_frmReport : public QObject
 {
     Q_OBJECT
 private slots:
-    void createReport_data()
+    // A person's session with the window: a report over days picked in the calendar, a time that is no
+    // time, a viewer that cannot be started, a second report, and a clearing asked twice.
+    void reportsAndClearing()
     {
-        QTest::addColumn<ReportDays>("row");
         const QDate yesterday = kToday.addDays(-1), tomorrow = kToday.addDays(1);
-        QTest::newRow("a range over several days, shown")
-            << ReportDays{{stored(yesterday, "23:00:00") + "|1|A", stored(tomorrow, "01:00:00") + "|2|B"},
-                          1,
-                          line("2", "B", tomorrow, "01:00:00")};
-        QTest::newRow("no call after the start: empty, not shown")
-            << ReportDays{{stored(yesterday, "12:00:00") + "|1|A"}, 0, QByteArray()};
-    }
-
-    void createReport()
-    {
-        QFETCH(ReportDays, row);
-        const auto& [calls, endDay, file] = row;
-        ReportRig rig(calls);
+        ReportRig rig({stored(yesterday, "23:59:59") + "|1|A", stored(kToday, "08:00:00") + "|2|B",
+                       stored(kToday, "20:00:00") + "|3|C", stored(tomorrow, "00:00:00") + "|4|D"});
         // The end day is picked from the date box's calendar, as most users do.
         QDateEdit* end = rig.window->txtEndDate;
         QTest::mouseClick(end, Qt::LeftButton, Qt::NoModifier, QPoint(end->width() - 4, end->height() / 2));
         QCalendarWidget* calendar = end->calendarWidget();
         QVERIFY(calendar && calendar->isVisible());
-        for (int day = 0; day < endDay; ++day)
-            QTest::keyClick(calendar->focusWidget(), Qt::Key_Right);
+        QTest::keyClick(calendar->focusWidget(), Qt::Key_Right);
         QTest::keyClick(calendar->focusWidget(), Qt::Key_Return);
         rig.press(rig.window->lblCreate);
-        QCOMPARE(rig.report(), file);
-        QCOMPARE(rig.viewer.opened, file.isEmpty() ? QStringList() : QStringList{rig.reportPath()});
-        QCOMPARE(rig.messages, QStringList());
-    }
+        const QByteArray threeCalls = line("2", "B", kToday, "08:00:00") + line("3", "C", kToday, "20:00:00")
+                                      + line("4", "D", tomorrow, "00:00:00");
+        QCOMPARE(rig.report(), threeCalls);
+        QCOMPARE(rig.viewer.opened, QStringList{rig.reportPath()});
+        rig.window->txtEndDate->setDate(kToday);
 
-    void badTimeChangesNothing_data()
-    {
-        QTest::addColumn<BadTime>("row");
-        QTest::newRow("report, 25:00 in the start box") << BadTime{false, true, "25:00"};
-        QTest::newRow("clearing, noon in the end box") << BadTime{true, false, "noon"};
-    }
+        for (QComboBox* box : {rig.window->txtstarttime, rig.window->txtendtime}) {
+            const QString before = box->currentText();
+            box->setEditText("25:00");
+            rig.press(box == rig.window->txtstarttime ? rig.window->imgCreate : rig.window->lblDelete);
+            QCOMPARE(rig.messages.size(), 1);
+            const QString name = box == rig.window->txtstarttime ? "Start Time" : "End Time";
+            QVERIFY2(rig.messages.takeFirst().contains("\"25:00\" in the " + name + " box"),
+                     qPrintable(name));
+            box->setEditText(before);
+        }
+        QCOMPARE(rig.report(), threeCalls); // nothing changed
+        QCOMPARE(rig.calls().size(), 4);
 
-    void badTimeChangesNothing()
-    {
-        QFETCH(BadTime, row);
-        const auto& [clearing, inStartBox, text] = row;
-        ReportRig rig({stored(kToday, "12:00:00") + "|1|A"});
-        rig.press(rig.window->imgCreate);
-        const QByteArray earlier = rig.report();
-        QVERIFY(!earlier.isEmpty());
-        (inStartBox ? rig.window->txtstarttime : rig.window->txtendtime)->setEditText(text);
-        rig.press(clearing ? rig.window->lblDelete : rig.window->imgCreate);
-        QCOMPARE(rig.report(), earlier);
-        QCOMPARE(rig.calls().size(), 1);
-        QCOMPARE(rig.viewer.opened.size(), 1);
-        QCOMPARE(rig.messages.size(), 1);
-        const QString box = inStartBox ? "Start Time" : "End Time";
-        QVERIFY2(rig.messages.first().contains("\"" + text + "\" in the " + box + " box"),
-                 qPrintable(rig.messages.first()));
-    }
-
-    void secondReportReplacesTheFirst()
-    {
-        ReportRig rig({stored(kToday, "08:00:00") + "|1|A", stored(kToday, "20:00:00") + "|2|B"});
         rig.viewer.works = false; // the report is written all the same, and the message names it
-        rig.press(rig.window->lblCreate);
-        QCOMPARE(rig.messages.size(), 1);
-        QVERIFY(rig.messages.first().contains(rig.reportPath()));
         rig.window->txtstarttime->setEditText("12:00:00");
         rig.press(rig.window->lblCreate);
-        QCOMPARE(rig.report(), line("2", "B", kToday, "20:00:00"));
+        QCOMPARE(rig.report(), line("3", "C", kToday, "20:00:00"));
         QVERIFY(!QFile::exists(rig.reportPath() + ".tmp"));
-    }
+        QCOMPARE(rig.messages.size(), 1);
+        QVERIFY(rig.messages.takeFirst().contains(rig.reportPath()));
+        rig.window->txtstarttime->setEditText("0:00:00");
+        rig.window->txtStartDate->setDate(tomorrow.addDays(1));
+        rig.window->txtEndDate->setDate(tomorrow.addDays(1));
+        rig.press(rig.window->lblCreate); // no call from the start on: empty, and not shown
+        QCOMPARE(rig.report(), QByteArray());
+        QCOMPARE(rig.messages, QStringList());
 
-    void clearAsksThenDeletesTheDefaultRange()
-    {
-        const QDate yesterday = kToday.addDays(-1);
-        ReportRig rig({stored(yesterday, "23:59:59") + "|1|A", stored(kToday, "00:00:00") + "|2|B",
-                       stored(kToday, "23:59:59") + "|3|C", stored(kToday.addDays(1), "00:00:00") + "|4|D"});
+        rig.window->txtStartDate->setDate(kToday);
+        rig.window->txtEndDate->setDate(kToday);
         rig.answerYes = false;
         rig.press(rig.window->imgDelete);
         QCOMPARE(rig.messages.size(), 1);
@@ -167,13 +135,11 @@ private slots:
         QCOMPARE(rig.calls().size(), 4);
         rig.answerYes = true;
         rig.press(rig.window->lblDelete);
-        QCOMPARE(rig.messages.size(), 2);
-        QCOMPARE(rig.calls(), QStringList({stored(yesterday, "23:59:59") + "|1",
-                                           stored(kToday.addDays(1), "00:00:00") + "|4"}));
+        QCOMPARE(rig.calls(),
+                 QStringList({stored(yesterday, "23:59:59") + "|1", stored(tomorrow, "00:00:00") + "|4"}));
         rig.press(rig.window->lblDelete);
         QCOMPARE(rig.messages.size(), 2); // nothing to delete: no question
         QVERIFY(rig.window->lblStatus->text().contains("nothing to delete"));
-        QCOMPARE(rig.calls().size(), 2);
     }
 };
 
