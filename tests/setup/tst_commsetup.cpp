@@ -64,7 +64,11 @@ struct SetupRig {
         });
         program.load();
     }
-    ~SetupRig() { MessageBox::setSink({}); }
+    ~SetupRig()
+    {
+        delete setup; // one left open by a refused OK
+        MessageBox::setSink({});
+    }
 
     CommSetup* open()
     {
