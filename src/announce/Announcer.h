@@ -37,7 +37,6 @@ public:
     void updateCall(const LoggedCall& call, bool ringDoorbell);
     // Says the text 1.5 seconds from now; a second arming before then replaces the text, not the time.
     void armSpeech(const QString& text);
-    QString announceText() const { return m_announceText; }
     void stop();
 
     SpeechService& speech() { return m_speech; }

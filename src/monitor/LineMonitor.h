@@ -45,8 +45,6 @@ public:
     // The port of Nimbrel's own NCID server, 0 when it serves none: a source must not be that server.
     void setOwnNcidPort(quint16 port) { m_ownNcidPort = port; }
     QString ncidHost() const { return m_ncidHost; }
-    quint16 ncidPort() const { return m_ncidPort; }
-    QString initCallerID() const { return m_initCallerID; }
     CallTracker& calls() { return m_tracker; }
     const CallTracker& calls() const { return m_tracker; }
 
