@@ -41,6 +41,14 @@ private slots:
             {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333", {}});
         row("a port out of range falls back", {"Properties/CommPort=0", "1|False||modem|3333", {}});
         row("the last port", {"Properties/CommPort=16", "16|False||modem|3333", {}});
+        row("the first port, though another one's device is there",
+            {"Properties/CommPort=1;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
+             "1|False||modem|3333",
+             {}});
+        row("no port stored: the first whose device is there",
+            {"Properties/CommPort=;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
+             "5|False||modem|3333",
+             {}});
         row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333", {}});
         row("turned off as Nimbrel writes it", {"Properties/UseNameList=False", "1|False||modem|3333", {}});
         row("an NCID server as the source",
