@@ -249,6 +249,26 @@ private slots:
                  device == kMonitored ? program.modem.devicePath() : device);
     }
 
+    // A start that fails is said as a failure; a modem that does not answer is said plainly.
+    void startFailuresAreSaid()
+    {
+        for (const auto& [profile, device, said, failure] :
+             {std::tuple{"silent", "", "Port 1 not responding", false},
+              {"accept=AT#CID=1", "/dev/nimbrel-absent", "Cannot open comm port 1 (/dev/nimbrel-absent)",
+               true}}) {
+            TestCore program(profile);
+            if (*device)
+                program.store(QString("Ports/COM1=") + device);
+            program.load();
+            program.core().startStopMonitoring();
+            QVERIFY(TestSupport::runUntil(program.clock, program.modem,
+                                          [&] { return !program.core().monitor().isStarting(); }));
+            QCOMPARE(program.told.filter(said).size(), 1);
+            QCOMPARE(program.critical.size(), failure ? 1 : 0);
+            QVERIFY(!program.core().isMonitoring());
+        }
+    }
+
     // A port switched while monitoring: the watch goes on on the new port, or on the old one when the
     // new one cannot be opened.
     void aPortSwitchWhileMonitoring()
