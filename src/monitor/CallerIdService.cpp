@@ -73,9 +73,7 @@ bool CallerIdService::load(bool atLogin, QString* error)
 {
     m_options = MonitorSettings::load(m_settings, m_ports);
     m_monitor.setPort(m_options.commPort, m_ports.devicePath(m_options.commPort));
-    m_monitor.calls().setUseNameList(m_options.useNameList);
-    m_monitor.setInitCallerID(m_options.initCallerID);
-    m_monitor.setNcidServer(m_options.ncidHost, m_options.ncidPort);
+    passOptionsToMonitor();
     if (!m_store.openCallDatabase(m_paths.dataFile(QStringLiteral("callerid.mdb")), error))
         return false;
     m_loaded = true;
@@ -125,6 +123,13 @@ void CallerIdService::end(bool saveOptions)
     m_ncidServer.reset();
     m_announcer.stop();
     m_store.closeCallDatabase();
+}
+
+void CallerIdService::passOptionsToMonitor()
+{
+    m_monitor.calls().setUseNameList(m_options.useNameList);
+    m_monitor.setInitCallerID(m_options.initCallerID);
+    m_monitor.setNcidServer(m_options.ncidHost, m_options.ncidPort);
 }
 
 void CallerIdService::setUseNameList(bool on)
@@ -188,9 +193,7 @@ bool CallerIdService::applySetup(const SetupChoice& choice, QString* error)
         return false;
     }
     m_options = chosen;
-    m_monitor.setInitCallerID(chosen.initCallerID);
-    m_monitor.setNcidServer(chosen.ncidHost, chosen.ncidPort);
-    m_monitor.calls().setUseNameList(chosen.useNameList);
+    passOptionsToMonitor();
     if (!choice.lentDevice.isEmpty())
         m_ports.setDevicePath(chosen.commPort, choice.lentDevice);
     return true;

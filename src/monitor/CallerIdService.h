@@ -82,6 +82,8 @@ signals:
 
 private:
     void serveNcid();
+    // The options are kept here; the line monitor works from copies of them.
+    void passOptionsToMonitor();
 
     MonitorDevices m_devices;
     AppPaths m_paths;
