@@ -22,7 +22,8 @@ void CallTracker::ring()
 {
     settle(); // fields after a ring start the next call's report
     ++m_ringCount;
-    m_ringSinceLogged = m_logged;
+    if (m_sinceLogged != SinceLogged::DateOrTime)
+        m_sinceLogged = m_logged ? SinceLogged::Ring : SinceLogged::Nothing;
     keepRinging();
     emit rang(m_ringCount);
     // Without any caller ID, the second ring completes the call.
@@ -33,19 +34,28 @@ void CallTracker::ring()
 void CallTracker::field(CallerIdField field, const QString& sent)
 {
     const QString value = CallRules::printable(sent);
-    // The date and time say nothing of who calls; they neither start nor complete a call.
-    if (field == CallerIdField::Date || field == CallerIdField::Time)
+    // The date and time say nothing of who calls, but a new one after a logged call, with no ring
+    // between, heads the next caller's message: modems send back-to-back messages that way, and in the
+    // UK a second caller's message can follow at once when the first gave up before a ring.
+    if (field == CallerIdField::Date || field == CallerIdField::Time) {
+        if (m_logged && m_sinceLogged == SinceLogged::Nothing) {
+            settle();
+            m_sinceLogged = SinceLogged::DateOrTime;
+        }
         return;
+    }
     if (m_logged) {
-        if (!m_ringSinceLogged) {
+        const bool sameCaller = value == received(field);
+        const bool anotherNumber =
+            field == CallerIdField::Number && !m_receivedNumber.isEmpty() && !sameCaller;
+        if (m_sinceLogged == SinceLogged::Nothing && !anotherNumber) {
             completeLoggedCall(field, value);
             return;
         }
         // GSM and ISDN adapters repeat the caller at every ring: the same caller again is the same call.
-        if (value == received(field))
+        if (m_sinceLogged == SinceLogged::Ring && sameCaller)
             return;
-        // Another caller rang before the previous call was over: this is a new call.
-        resetCall(1);
+        resetCall(m_sinceLogged == SinceLogged::Ring ? 1 : 0);
     }
     received(field) = value;
     if (field == CallerIdField::Number) {
@@ -116,7 +126,7 @@ void CallTracker::resetCall(int ringCount)
     m_receivedName.clear();
     m_ringCount = ringCount;
     m_logged = false;
-    m_ringSinceLogged = false;
+    m_sinceLogged = SinceLogged::Nothing;
     m_namedByPhoneList = false;
     m_playDoorbell = false;
     m_doorbellRung = false;
@@ -147,11 +157,11 @@ void CallTracker::completeCall()
     m_number = m_loggedCall.number;
     m_callName = m_loggedCall.name;
     m_logged = true;
+    m_sinceLogged = SinceLogged::Nothing;
     // Caller ID can come before the first ring (much of Europe): the call is over eight seconds from here
     // unless a ring follows.
     if (!m_ringTimer->isActive())
         keepRinging();
-    m_ringSinceLogged = false;
     emit callCompleted(m_loggedCall, takeDoorbell());
     if (numberMayCome() || nameMayCome())
         m_lateLineTimer->start(kLateLineMs);

@@ -93,8 +93,11 @@ private:
     int m_ringCount = 0;
     QString m_unknownNumber;
 
-    bool m_logged = false;          // the current call has its row
-    bool m_ringSinceLogged = false; // so caller-ID fields now start the next call's report
+    // What came since the current call got its row: caller-ID fields after a ring or a new date or time
+    // belong to the next call's report; after a ring, the same caller again is the same call.
+    enum class SinceLogged { Nothing, Ring, DateOrTime };
+    bool m_logged = false; // the current call has its row
+    SinceLogged m_sinceLogged = SinceLogged::Nothing;
     bool m_namedByPhoneList = false;
     bool m_playDoorbell = false;
     bool m_doorbellRung = false;

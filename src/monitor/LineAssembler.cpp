@@ -3,6 +3,8 @@
 namespace
 {
 
+constexpr char kDle = 0x10;
+
 bool isControl(unsigned char byte)
 {
     return (byte < 0x20 && byte != '\t') || byte == 0x7f;
@@ -20,6 +22,10 @@ void LineAssembler::feed(QByteArrayView bytes)
 {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+    if (p != end && m_shielding) {
+        m_shielding = false;
+        ++p;
+    }
     while (p != end) {
         const char* runEnd = p;
         while (runEnd != end && !isControl(static_cast<unsigned char>(*runEnd)))
@@ -34,5 +40,10 @@ void LineAssembler::feed(QByteArrayView bytes)
             m_handler(line);
         }
         p = runEnd + 1;
+        if (*runEnd == kDle) {
+            m_shielding = p == end;
+            if (p != end)
+                ++p;
+        }
     }
 }

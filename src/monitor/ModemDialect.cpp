@@ -1,5 +1,6 @@
 #include "ModemDialect.h"
 
+#include "CallRules.h"
 #include "CallerIdMessage.h"
 
 #include <QList>
@@ -37,8 +38,7 @@ void addField(ModemEvents& events, CallerIdField field, QByteArrayView value)
 {
     ModemEvent event = eventOf(ModemEvent::Kind::Field);
     event.field = field;
-    // Modem bytes are kept one character per byte, so a value is stored as it was received.
-    event.value = QString::fromLatin1(value.trimmed());
+    event.value = CallRules::textOf(value.trimmed());
     if (field == CallerIdField::Number || field == CallerIdField::Name)
         event.value = reasonCode(event.value);
     events.append(event);

@@ -1,5 +1,11 @@
 #include "NcidLine.h"
 
+#include "CallRules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace
 {
 
@@ -16,30 +22,54 @@ QString callerValue(const QString& value)
     return value;
 }
 
-} // namespace
+// The labels of NCID's fields. A value may hold a star ("*67", "STAR*CO"), so a value runs up to the
+// next star that opens a known label, or to the line's closing star.
+constexpr std::array<std::string_view, 18> kLabels{"DATE", "TIME", "LINE", "NMBR", "MESG", "NAME",
+                                                   "FNMBR", "NTYPE", "CTRY", "LOCA", "CARI", "RING",
+                                                   "CALL", "TYPE", "HTYPE", "MTYPE", "SCALL", "ECALL"};
 
+qsizetype nextLabelStar(QByteArrayView pairs, qsizetype from)
+{
+    for (qsizetype star = pairs.indexOf('*', from); star >= 0; star = pairs.indexOf('*', star + 1)) {
+        const qsizetype labelEnd = pairs.indexOf('*', star + 1);
+        if (labelEnd < 0)
+            return -1;
+        const QByteArrayView token = pairs.sliced(star + 1, labelEnd - star - 1);
+        if (std::find(kLabels.begin(), kLabels.end(), std::string_view(token.data(), token.size()))
+            != kLabels.end())
+            return star;
+    }
+    return -1;
+}
+
+// The value of a label in NCID's field pairs, "*LABEL*value*LABEL*value*"; empty when absent.
 QString ncidField(QByteArrayView pairs, QByteArrayView label)
 {
-    // Labels and values alternate between stars; a value may be empty, never holds a star.
-    qsizetype at = pairs.indexOf('*');
-    while (at >= 0) {
-        const qsizetype labelEnd = pairs.indexOf('*', at + 1);
-        if (labelEnd < 0)
-            break;
-        const qsizetype valueEnd = pairs.indexOf('*', labelEnd + 1);
-        const QByteArrayView value =
-            pairs.sliced(labelEnd + 1, (valueEnd < 0 ? pairs.size() : valueEnd) - labelEnd - 1);
-        if (pairs.sliced(at + 1, labelEnd - at - 1) == label)
-            return QString::fromUtf8(value).trimmed();
-        at = valueEnd;
+    for (qsizetype at = nextLabelStar(pairs, 0); at >= 0;) {
+        const qsizetype valueStart = pairs.indexOf('*', at + 1) + 1;
+        const qsizetype next = nextLabelStar(pairs, valueStart);
+        QByteArrayView value = pairs.sliced(valueStart, (next < 0 ? pairs.size() : next) - valueStart);
+        if (next < 0) {
+            value = value.trimmed();
+            if (value.endsWith('*'))
+                value.chop(1); // the line's closing star
+        }
+        if (pairs.sliced(at + 1, valueStart - at - 2) == label)
+            return CallRules::textOf(value).trimmed();
+        at = next;
     }
     return {};
 }
 
+} // namespace
+
 NcidLine NcidLine::read(QByteArrayView line)
 {
     NcidLine result;
-    if (line.startsWith("CID:")) {
+    // Hung up, blocked, from a paired phone, call waiting: incoming calls all, as a CID line is.
+    const bool call = line.startsWith("CID:") || line.startsWith("HUP:") || line.startsWith("BLK:")
+                      || line.startsWith("PID:") || line.startsWith("WID:");
+    if (call) {
         const QByteArrayView pairs = line.sliced(4);
         result.kind = Kind::Call;
         result.number = callerValue(ncidField(pairs, "NMBR"));
@@ -52,7 +82,7 @@ NcidLine NcidLine::read(QByteArrayView line)
             result.kind = Kind::Other;
     } else if (line.startsWith("200")) {
         result.kind = Kind::Greeting;
-        result.text = QString::fromUtf8(line.sliced(3)).trimmed();
+        result.text = CallRules::textOf(line.sliced(3)).trimmed();
     } else if (line.startsWith("300")) {
         result.kind = Kind::StartupEnd;
     }

@@ -8,7 +8,8 @@ struct NcidLine {
     enum class Kind {
         Greeting,   // "200 ...": the server says who it is
         StartupEnd, // "300 ...": the greeting and the call log are over
-        Call,       // "CID: *DATE*...*NMBR*...*NAME*...*": a call, now
+        Call,       // "CID: *DATE*...*NMBR*...*NAME*...*": a call, now; or hung up (HUP), blocked (BLK),
+                    // from a paired phone (PID), waiting (WID)
         RingInfo,   // "CIDINFO: *LINE*...*RING*n*": the ring count; 0 or less when the ringing is over
         Other       // the API level, options, the call log and its markers, messages, hang-ups ...
     };
@@ -20,6 +21,3 @@ struct NcidLine {
 
     static NcidLine read(QByteArrayView line);
 };
-
-// The value of a label in NCID's field pairs, "*LABEL*value*LABEL*value*"; empty when absent.
-QString ncidField(QByteArrayView pairs, QByteArrayView label);

@@ -107,6 +107,9 @@ bool SerialLine::open(const QString& devicePath, QString* error)
         m_port.clearError();
         return false;
     }
+    // What the modem sent before this open (a ring while nobody listened, an old reply) is stale: read
+    // now, it would be a call stamped with the wrong time, or taken for the answer to a command.
+    m_port.clear(QSerialPort::Input);
     m_lossPending = false;
     m_presenceWatch->start(kPresenceCheckMs);
     return true;

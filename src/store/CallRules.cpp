@@ -2,6 +2,8 @@
 
 #include "CallSchema.h"
 
+#include <QStringDecoder>
+
 namespace CallRules
 {
 
@@ -23,8 +25,20 @@ QString reasonWord(const QString& text)
 QString printable(const QString& value)
 {
     QString text = value;
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\t'); });
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        const bool bidiControl = u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e)
+                                 || (u >= 0x2066 && u <= 0x2069);
+        return (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) || bidiControl;
+    });
     return text;
+}
+
+QString textOf(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 bool isReasonCode(const QString& value)

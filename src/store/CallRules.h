@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // What a call's number and name become before they are stored and shown.
@@ -16,7 +17,11 @@ inline const QString kBlocked = QStringLiteral("Blocked");
 void applyReasonWords(QString& number, QString& name);
 // The value without control characters, a tab apart, as a modem's text lines come: decoded caller-ID
 // messages and network peers can carry them, and a line break would split the call's line in a report.
+// Bidirectional overrides and marks go too: sent in a name, they would turn round what follows them.
 QString printable(const QString& value);
+// A caller's text as a modem or a network peer sent it: UTF-8 when the bytes are valid UTF-8, which plain
+// ASCII is too; anything else is taken as Latin-1, one character a byte, so nothing sent is lost.
+QString textOf(QByteArrayView bytes);
 // "O" or "P", spaced or not: a reason the value was withheld, never a number to store in the phone list.
 bool isReasonCode(const QString& value);
 

@@ -111,6 +111,13 @@ private slots:
         row("after a ring, another caller's number begins a new call; a date alone does not",
             "NMBR=111\nRING\nDATE=1207\nRING\nNMBR=444", {"+111|Unknown Caller", "+444|Unknown Caller"},
             "444");
+        row("back-to-back messages with no ring between are two calls, however close",
+            "DATE=1207\nTIME=0930\nNMBR=111\nNAME=FIRST\nwait 2000\nDATE=1207\nTIME=0930\nNMBR=444\nNAME=SECOND",
+            {"+111|Unknown Caller", "~111|FIRST", "+444|Unknown Caller", "~444|SECOND"}, "444");
+        row("the same caller's new message with no ring between is a new call",
+            "DATE=1207\nNMBR=111\nTIME=0931\nNMBR=111", {"+111|Unknown Caller", "+111|Unknown Caller"}, "111");
+        row("another number with no ring between is another call", "RING\nNMBR=111\nNMBR=444",
+            {"+111|Unknown Caller", "+444|Unknown Caller"}, "444");
         row("GSM repeats the caller at every ring: one call",
             "RING\n+CLIP: \"3125550100\",129,,,\"Ann\",0\nRING\n+CLIP: \"3125550100\",129,,,\"Ann\",0",
             {"+3125550100|Unknown Caller", "~3125550100|Ann"}, "3125550100");
@@ -128,8 +135,9 @@ private slots:
             "RING\nNMBR=1234567890123456789012345\nNAME=" + QByteArray(40, 'N'),
             {"+12345678901234567890|Unknown Caller", "~12345678901234567890|" + QString(30, 'N')},
             "1234567890123456789012345");
-        row("quotes and high bytes are kept as received", "RING\nNAME=O'Brien \"Jo\" \xe9",
-            {QStringLiteral("+No Number|O'Brien \"Jo\" \u00e9")});
+        row("quotes and high bytes are kept as received: UTF-8, else Latin-1; a bidi override is dropped",
+            "RING\nNAME=O'Brien \"Jo\" \xe9\nRING\nNAME=V\xc3\xa4h\xe2\x80\xae\xc3\xa4l\xc3\xa4",
+            {QStringLiteral("+No Number|O'Brien \"Jo\" \u00e9"), QStringLiteral("+No Number|V\u00e4h\u00e4l\u00e4")});
         row("control characters are dropped, a tab kept",
             QByteArray("RING\nNMBR=12") + '\0' + "3\nNAME=A\tB\x85\x1b[2J\x7f",
             {"+123|Unknown Caller", "~123|A\tB[2J"}, "123");

@@ -90,6 +90,9 @@ private slots:
     {
         Rig rig(ModemProfile::fromText("accept=AT+VCID=1", nullptr));
         QSignalSpy replies(&rig.control, &LineMonitor::replyReceived);
+        rig.modem.sendLine("OK"); // sent before the start: stale, never a reply or a call
+        rig.modem.sendLine("RING");
+        rig.modem.sendLine("NMBR=5550000");
         rig.control.startStopMonitoring();
         TestSupport::waitForQuietLine(rig.modem);
         QVERIFY(rig.control.isStarting());
@@ -100,6 +103,7 @@ private slots:
         QCOMPARE(replies.count(), 3); // OK to ATZ, ERROR to AT#CID=1, OK to AT+VCID=1
         QCOMPARE(replies.at(1).first().value<ModemReply>(), ModemReply::Error);
         QCOMPARE(replies.at(2).first().value<ModemReply>(), ModemReply::Ok);
+        QCOMPARE(rig.db.calls(), QStringList());
         QSignalSpy changed(&rig.control, &LineMonitor::monitoringChanged);
         rig.control.startStopMonitoring();
         QCOMPARE(changed.count(), 1);

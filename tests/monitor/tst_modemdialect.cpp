@@ -53,8 +53,8 @@ private slots:
         QTest::newRow("a line of exactly the limit passes whole")
             << QList<QByteArray>{QByteArray(LineAssembler::kMaxLineLength, 'y') + "\r"}
             << QList<QByteArray>{QByteArray(LineAssembler::kMaxLineLength, 'y')};
-        QTest::newRow("control bytes are dropped; tabs and high bytes are kept")
-            << QList<QByteArray>{QByteArray("\x10NAME=A\0B\x7f\t\xe9\r", 14)}
+        QTest::newRow("control bytes are dropped, a DLE with the code it shields; tabs and high bytes kept")
+            << QList<QByteArray>{QByteArray("\x10.\x10", 3), QByteArray("XNAME=A\0B\x7f\t\xe9\r", 13)}
             << QList<QByteArray>{"NAME=AB\t\xe9"};
     }
 

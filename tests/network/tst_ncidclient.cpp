@@ -41,8 +41,8 @@ private slots:
         QTest::newRow("a call") << QByteArray(
             "CID: *DATE*10102016*TIME*1601*LINE*POTS*NMBR*4075551212*MESG*NONE*NAME*"
             "JOHN ON JOB*") << "call 4075551212|JOHN ON JOB";
-        QTest::newRow("fields in another order, unknown labels ignored")
-            << QByteArray("CID: *NAME*ANN SMITH*FUTURE*x*NMBR*5550100*DATE*12072026*")
+        QTest::newRow("fields in another order, the ones not needed skipped")
+            << QByteArray("CID: *NAME*ANN SMITH*LOCA*SPRINGFIELD*NMBR*5550100*DATE*12072026*")
             << "call 5550100|ANN SMITH";
         QTest::newRow("out of area") << QByteArray(
             "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*"
@@ -56,6 +56,15 @@ private slots:
         QTest::newRow("a dash is none") << QByteArray("CID: *NMBR*-*NAME*-*") << "call |";
         QTest::newRow("no space after the colon")
             << QByteArray("CID:*NMBR*5550100*NAME*ANN*") << "call 5550100|ANN";
+        QTest::newRow("stars in values") << QByteArray("CID: *NMBR**67*NAME**STAR FIRST*") << "call *67|*STAR FIRST";
+        QTest::newRow("a star in the last value") << QByteArray("CID: *NMBR*5550100*NAME*STAR*CO*")
+                                                  << "call 5550100|STAR*CO";
+        QTest::newRow("a mail address") << QByteArray("CID: *NAME*?a_name@home*NMBR*5550100*")
+                                        << "call 5550100|?a_name@home";
+        QTest::newRow("UTF-8, and Latin-1 where it is not") << QByteArray("CID: *NMBR*V\xc3\xa4h*NAME*M\xfcller*")
+                                                             << QStringLiteral("call V\u00e4h|M\u00fcller");
+        for (const char* kind : {"HUP", "BLK", "PID", "WID"})
+            QTest::newRow(kind) << QByteArray(kind) + ": *DATE*12072026*NMBR*5550100*NAME*ANN*" << "call 5550100|ANN";
         QTest::newRow("a ring") << QByteArray("CIDINFO: *LINE*POTS*RING*2*TIME*09:30:05*") << "ring 2";
         QTest::newRow("ringing over") << QByteArray("CIDINFO: *LINE*POTS*RING*0*") << "ring 0";
         QTest::newRow("hung up") << QByteArray("CIDINFO: *LINE*POTS*RING*-1*") << "ring -1";
@@ -65,8 +74,8 @@ private slots:
         for (const char* other :
              {"CIDLOG: *DATE*12062026*TIME*1200*NMBR*5550100*NAME*OLD*", "210 API: 1.11 Feature Set 1",
               "254 Start of call log", "250 End of call log", "OPT: hangup-1", "MSG: Hello*NAME*x*",
-              "HUP: *NMBR*5550100*", "BLK: *NMBR*5550100*", "OUT: *NMBR*5550100*", "END: *HTYPE*BYE*",
-              "WID: *NMBR*5550100*", "CIDINFO: *LINE*POTS*"})
+              "HUPLOG: *NMBR*5550100*", "NOT: *NMBR*5550100*", "OUT: *NMBR*5550100*", "END: *HTYPE*BYE*",
+              "CIDINFO: *LINE*POTS*"})
             QTest::newRow(other) << QByteArray(other) << "other";
     }
 
