@@ -10,7 +10,8 @@ namespace
 {
 
 // An Exec argument: quoted when it holds a character the desktop entry rules reserve, then escaped as
-// every string value of the file is.
+// every string value of the file is, a line break included: left as it is, it would end the Exec line
+// and begin a line of the folder name's choosing.
 QString execArgument(const QString& argument)
 {
     static const QRegularExpression reserved(QStringLiteral("[\\s\"'\\\\><~|&;$*?#()`]"));
@@ -21,7 +22,10 @@ QString execArgument(const QString& argument)
             QLatin1Char('"') + QString(argument).replace(escaped, QStringLiteral("\\\\1")) + QLatin1Char('"');
     }
     return quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("%%"));
+        .replace(QLatin1Char('%'), QStringLiteral("%%"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
 }
 
 } // namespace

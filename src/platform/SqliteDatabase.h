@@ -37,10 +37,16 @@ public:
     QString path() const { return m_path; }
 
     static QString describe(const QSqlError& error);
+    // SQLite's primary result code of a failure.
+    static int resultCode(const QSqlError& error);
 
 private:
-    bool openConnection(const QString& path, const Schema& schema, QString* error);
-    QString configure(QSqlDatabase db, const Schema& schema, bool* refused) const;
+    bool create(const QString& path, const Schema& schema, QString* error);
+    // Whether the schema accepts the file, read without changing a byte of it; the reason when not.
+    QString check(const QString& path, const Schema& schema, bool* refused) const;
+    // The reason the connection failed, empty when it is open.
+    QString openConnection(const QString& path, const Schema& schema);
+    QString configure(QSqlDatabase db, const Schema& schema) const;
 
     QString m_connectionName;
     QString m_path;

@@ -18,6 +18,8 @@ private slots:
         QTest::newRow("quote, dollar, backquote and backslash escaped inside quotes")
             << "/opt/a\"b$c`d\\e/nimbrel"
             << "\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/nimbrel\"";
+        QTest::newRow("a line break stays in the value") << "/opt/a\nHidden=true\tb/nimbrel"
+                                                         << "\"/opt/a\\nHidden=true\\tb/nimbrel\"";
         QTest::newRow("a percent is not a field code") << "/opt/100%/nimbrel"
                                                        << "/opt/100%%/nimbrel";
     }

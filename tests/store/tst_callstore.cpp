@@ -5,6 +5,8 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -80,9 +82,10 @@ private slots:
             "CREATE TABLE PhoneCalls (id INTEGER, datetime TEXT, number TEXT, name TEXT)";
         QTest::newRow("an Access file from another program")
             << QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4000, 'j')
-            << "not a Nimbrel database";
-        QTest::newRow("a text file") << QByteArray("hello\n") << "not a Nimbrel database";
-        QTest::newRow("a folder") << QByteArray("folder") << "not a Nimbrel database";
+            << "not a database Nimbrel can read";
+        QTest::newRow("a text file") << QByteArray("hello\n") << "not a database Nimbrel can read";
+        QTest::newRow("a folder") << QByteArray("folder") << "not a file";
+        QTest::newRow("a pipe, which would block a read for ever") << QByteArray("fifo") << "not a file";
         QTest::newRow("a damaged SQLite file")
             << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff')
             << "left as it is. If it is damaged, restore it from a backup";
@@ -90,6 +93,10 @@ private slots:
         QTest::newRow("a table without a field is refused")
             << QByteArray("CREATE TABLE PhoneCalls (id INTEGER, datetime TEXT, number TEXT)")
             << "its table PhoneCalls has no field name";
+        QTest::newRow("a view where the table should be is refused, its journal mode kept")
+            << QByteArray("CREATE TABLE t (a);CREATE VIEW PhoneCalls AS SELECT a AS id, a AS datetime, a AS "
+                          "number, a AS name FROM t")
+            << "already a view named PhoneCalls";
         QTest::newRow("a table where an index should be is refused")
             << phoneCalls + ";CREATE TABLE DateTime (x)"
             << "already a table named DateTime";
@@ -118,10 +125,13 @@ private slots:
             QSqlDatabase::removeDatabase("setup");
         } else if (content == "folder") {
             QVERIFY(QDir().mkdir(path));
+        } else if (content == "fifo") {
+            QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
         } else {
             TestSupport::writeFile(path, content);
         }
-        const QByteArray before = TestSupport::fileBytes(path);
+        const auto bytes = [&] { return QFileInfo(path).isFile() ? TestSupport::fileBytes(path) : content; };
+        const QByteArray before = bytes();
         FakeClock clock;
         CallStore store(clock);
         QString error;
@@ -129,7 +139,7 @@ private slots:
         if (!refusal.isEmpty()) { // a refused file is not touched, its journal mode included
             for (const QString& part : refusal.split('|') + QStringList{path, "left as it is"})
                 QVERIFY2(error.contains(part), qPrintable(error));
-            QCOMPARE(TestSupport::fileBytes(path), before);
+            QCOMPARE(bytes(), before);
             return;
         }
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
