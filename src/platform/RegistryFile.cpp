@@ -1,8 +1,8 @@
 #include "RegistryFile.h"
 
+#include "PlainFile.h"
 #include "RegistryTree.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -10,6 +10,9 @@
 
 namespace
 {
+
+// Far larger than any list of modems: a bigger file is not one, and is not read into memory.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 const QString kRoot = QStringLiteral("HKEY_LOCAL_MACHINE");
 
@@ -111,10 +114,11 @@ namespace RegistryFile
 
 QStringList merge(RegistryTree& tree, const QString& filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("%1 could not be read: %2.").arg(filePath, file.errorString())};
-    return mergeText(tree, file.readAll(), QFileInfo(filePath).fileName());
+    QString error;
+    const std::optional<QByteArray> text = PlainFile::read(filePath, kMaxFileBytes, &error);
+    if (!text)
+        return {QStringLiteral("%1 could not be read: %2.").arg(filePath, error)};
+    return mergeText(tree, *text, QFileInfo(filePath).fileName());
 }
 
 QStringList mergeText(RegistryTree& tree, const QByteArray& text, const QString& fileName)
@@ -146,7 +150,11 @@ QStringList mergeText(RegistryTree& tree, const QByteArray& text, const QString&
         if (line.startsWith(QLatin1Char('['))) {
             const bool remove = line.startsWith(QLatin1String("[-"));
             key = keyPathBelowRoot(QStringView(line).mid(remove ? 2 : 1).chopped(1));
-            if (!key)
+            if (key && RegistryTree::depth(*key) > RegistryTree::kMaxDepth) {
+                key.reset();
+                problem(number, QStringLiteral("the key is nested deeper than the %1 levels a registry allows")
+                                    .arg(RegistryTree::kMaxDepth));
+            } else if (!key)
                 problem(number, QStringLiteral("only keys under HKEY_LOCAL_MACHINE are read"));
             else if (remove)
                 tree.removeKey(*std::exchange(key, std::nullopt));

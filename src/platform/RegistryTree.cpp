@@ -12,25 +12,38 @@ QStringList pathNames(const QString& keyPath)
     return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-bool sameName(const QString& a, const QString& b)
+QString folded(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 } // namespace
 
 const RegistryTree::Key* RegistryTree::Key::subkey(const QString& name) const
 {
-    const auto found = std::find_if(subkeys.begin(), subkeys.end(),
-                                    [&](const Key& key) { return sameName(key.name, name); });
-    return found == subkeys.end() ? nullptr : &*found;
+    const auto found = m_subkeyAt.constFind(folded(name));
+    return found == m_subkeyAt.constEnd() ? nullptr : &subkeys[*found];
 }
 
 const RegistryTree::Value* RegistryTree::Key::value(const QString& name) const
 {
-    const auto found = std::find_if(values.begin(), values.end(),
-                                    [&](const auto& named) { return sameName(named.first, name); });
-    return found == values.end() ? nullptr : &found->second;
+    const auto found = m_valueAt.constFind(folded(name));
+    return found == m_valueAt.constEnd() ? nullptr : &values[*found].second;
+}
+
+void RegistryTree::Key::reindex()
+{
+    m_subkeyAt.clear();
+    m_valueAt.clear();
+    for (size_t i = 0; i < subkeys.size(); ++i)
+        m_subkeyAt.insert(folded(subkeys[i].name), i);
+    for (size_t i = 0; i < values.size(); ++i)
+        m_valueAt.insert(folded(values[i].first), i);
+}
+
+int RegistryTree::depth(const QString& keyPath)
+{
+    return int(pathNames(keyPath).size());
 }
 
 RegistryTree::Value RegistryTree::text(const QString& text)
@@ -40,11 +53,17 @@ RegistryTree::Value RegistryTree::text(const QString& text)
 
 RegistryTree::Key* RegistryTree::createKey(const QString& keyPath)
 {
+    const QStringList names = pathNames(keyPath);
+    if (names.size() > kMaxDepth)
+        return nullptr;
     Key* key = &m_root;
-    for (const QString& name : pathNames(keyPath)) {
+    for (const QString& name : names) {
         Key* next = const_cast<Key*>(key->subkey(name));
         if (!next) {
-            key->subkeys.push_back(Key{name, {}, {}});
+            key->m_subkeyAt.insert(folded(name), key->subkeys.size());
+            Key child;
+            child.name = name;
+            key->subkeys.push_back(std::move(child));
             next = &key->subkeys.back();
         }
         key = next;
@@ -60,13 +79,14 @@ void RegistryTree::addKey(const QString& keyPath)
 void RegistryTree::setValue(const QString& keyPath, const QString& name, const Value& value)
 {
     Key* key = createKey(keyPath);
-    auto& values = key->values;
-    const auto found = std::find_if(values.begin(), values.end(),
-                                    [&](const auto& named) { return sameName(named.first, name); });
-    if (found == values.end())
-        values.emplace_back(name, value);
-    else
-        found->second = value;
+    if (!key)
+        return;
+    if (const auto found = key->m_valueAt.constFind(folded(name)); found != key->m_valueAt.constEnd()) {
+        key->values[*found].second = value;
+        return;
+    }
+    key->m_valueAt.insert(folded(name), key->values.size());
+    key->values.emplace_back(name, value);
 }
 
 void RegistryTree::removeKey(const QString& keyPath)
@@ -76,14 +96,19 @@ void RegistryTree::removeKey(const QString& keyPath)
         return;
     const QString last = names.takeLast();
     Key* parent = const_cast<Key*>(openKey(names.join(QLatin1Char('\\'))));
-    if (parent)
-        std::erase_if(parent->subkeys, [&](const Key& key) { return sameName(key.name, last); });
+    if (parent && parent->subkey(last)) {
+        std::erase_if(parent->subkeys, [&](const Key& key) { return folded(key.name) == folded(last); });
+        parent->reindex();
+    }
 }
 
 void RegistryTree::removeValue(const QString& keyPath, const QString& name)
 {
-    if (Key* key = const_cast<Key*>(openKey(keyPath)))
-        std::erase_if(key->values, [&](const auto& named) { return sameName(named.first, name); });
+    Key* key = const_cast<Key*>(openKey(keyPath));
+    if (key && key->value(name)) {
+        std::erase_if(key->values, [&](const auto& named) { return folded(named.first) == folded(name); });
+        key->reindex();
+    }
 }
 
 const RegistryTree::Key* RegistryTree::openKey(const QString& keyPath) const

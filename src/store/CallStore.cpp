@@ -3,9 +3,11 @@
 #include "CallRules.h"
 #include "CallSchema.h"
 #include "Clock.h"
+#include "PlainFile.h"
 #include "UnsavedCalls.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -27,12 +29,8 @@ CallStore::CallStore(Clock& clock, QObject* parent)
     connect(m_closingBound.get(), &ClockTimer::timeout, this, [this] { finishClosing(keepInSideFile()); });
 }
 
-// Ended without a close (no event loop left to wait in): nothing owed is dropped.
-CallStore::~CallStore()
-{
-    if (!m_unsaved.isEmpty())
-        keepInSideFile();
-}
+// Ended without a close (no event loop left to wait in): what is owed is in the side file already.
+CallStore::~CallStore() = default;
 
 bool CallStore::openCallDatabase(const QString& path, QString* error)
 {
@@ -45,22 +43,35 @@ bool CallStore::openCallDatabase(const QString& path, QString* error)
 void CallStore::importUnsaved()
 {
     const QString sideFile = UnsavedCalls::pathFor(m_db.path());
-    if (!QFile::exists(sideFile))
+    QFileInfo info(sideFile);
+    if (!info.exists() && !info.isSymLink())
         return;
     const UnsavedCalls::Contents contents = UnsavedCalls::read(sideFile);
     if (!contents.error.isEmpty()) { // another user's file, say: its calls are still there to add
+        m_sideFileUnread = true;
         emit storeFailed(QStringLiteral("Cannot read the calls kept in %1: %2.\nThey stay in that file; make "
-                                        "it readable for you and start Nimbrel again to add them.")
+                                        "it a readable file of yours and start Nimbrel again to add them.")
                              .arg(sideFile, contents.error));
         return;
     }
-    // All or nothing, and the file goes only once its calls are in: a kill meanwhile loses none.
+    // All or nothing, and the file goes only once its calls are in: a kill meanwhile loses none, and a
+    // call already stored (the run was killed as the database took it) is not added twice.
     QSqlDatabase db = m_db.handle();
     QString reason;
     bool written = db.transaction();
+    int added = 0;
     for (const UnsavedCalls::Entry& entry : contents.entries) {
-        Unsaved pending{++m_nextSerial, entry.call, entry.rowId > 0, entry.rowId};
-        written = written && write(pending, &reason);
+        LoggedCall call{entry.call.dateTime, CallRules::printable(entry.call.number),
+                        CallRules::printable(entry.call.name)};
+        CallRules::applyReasonWords(call.number, call.name);
+        if (!written || isStored(call))
+            continue;
+        // A late line rewrites its row only when that row is still the call it was written as; any other
+        // row id is no business of this file's, and the call is added as a new one.
+        const bool update = entry.rowId > 0 && rowIsAsLogged(entry.rowId, entry.logged);
+        Unsaved pending{++m_nextSerial, call, update, entry.rowId, entry.logged};
+        written = write(pending, &reason);
+        ++added;
     }
     if (written && db.commit()) {
         if (contents.badLines.isEmpty()) {
@@ -72,13 +83,14 @@ void CallStore::importUnsaved()
         QFile::rename(sideFile, aside);
         emit storeFailed(QStringLiteral("%1 calls kept from an earlier run were added to %2, but %3 lines of "
                                         "%4 are not calls; the file is kept as %5 for you to look at.")
-                             .arg(contents.entries.size())
+                             .arg(added)
                              .arg(m_db.path())
                              .arg(contents.badLines.size())
                              .arg(sideFile, aside));
         return;
     }
     db.rollback();
+    m_earlierSideFile = contents.bytes;
     // They stay in the side file for the next start; the calls of this run are saved as usual.
     emit storeFailed(
         QStringLiteral("Cannot add the %1 calls kept in %2 to %3: %4.\nThey stay in that file, and "
@@ -86,6 +98,28 @@ void CallStore::importUnsaved()
             .arg(contents.entries.size())
             .arg(sideFile, m_db.path(),
                  reason.isEmpty() ? SqliteDatabase::describe(db.lastError()) : reason));
+}
+
+bool CallStore::isStored(const LoggedCall& call)
+{
+    QSqlQuery query(m_db.handle());
+    query.prepare(QStringLiteral("SELECT 1 FROM PhoneCalls WHERE datetime = ? AND number = ? AND name = ?"));
+    query.addBindValue(call.dateTime.toString(CallSchema::kDateTimeFormat));
+    query.addBindValue(call.number);
+    query.addBindValue(call.name);
+    return query.exec() && query.next();
+}
+
+bool CallStore::rowIsAsLogged(qint64 rowId, const LoggedCall& logged)
+{
+    QSqlQuery query(m_db.handle());
+    query.prepare(QStringLiteral("SELECT 1 FROM PhoneCalls WHERE rowid = ? AND datetime = ? AND number = ? "
+                                 "AND name = ?"));
+    query.addBindValue(rowId);
+    query.addBindValue(logged.dateTime.toString(CallSchema::kDateTimeFormat));
+    query.addBindValue(logged.number);
+    query.addBindValue(logged.name);
+    return query.exec() && query.next();
 }
 
 void CallStore::closeCallDatabase()
@@ -98,22 +132,42 @@ void CallStore::closeCallDatabase()
     m_closingBound->start(kClosingBoundMs);
 }
 
-QString CallStore::keepInSideFile()
+void CallStore::keepHeldCalls()
 {
+    if (m_sideFileUnread || (m_unsaved.isEmpty() && !m_inSideFile))
+        return;
     QList<UnsavedCalls::Entry> entries;
     for (const Unsaved& pending : std::as_const(m_unsaved))
-        entries << UnsavedCalls::Entry{pending.call, pending.inserted ? pending.rowId : 0};
+        entries << UnsavedCalls::Entry{pending.call, pending.inserted ? pending.rowId : 0, pending.logged};
     const QString sideFile = UnsavedCalls::pathFor(m_db.path());
-    QString error;
-    const bool kept = UnsavedCalls::append(sideFile, entries, &error);
+    bool kept = true;
+    if (entries.isEmpty() && m_earlierSideFile.isEmpty())
+        kept = QFile::remove(sideFile) || !QFileInfo::exists(sideFile);
+    else
+        kept = PlainFile::write(sideFile,
+                                (m_earlierSideFile.isEmpty() ? UnsavedCalls::header() : m_earlierSideFile)
+                                    + UnsavedCalls::lines(entries),
+                                &m_sideFileError);
+    m_inSideFile = kept ? !entries.isEmpty() : m_inSideFile;
+    if (kept)
+        m_sideFileError.clear();
+}
+
+QString CallStore::keepInSideFile()
+{
+    keepHeldCalls();
+    const QString sideFile = UnsavedCalls::pathFor(m_db.path());
+    const QString reason = m_sideFileUnread ? QStringLiteral("it holds calls of an earlier run that cannot be read")
+                                            : m_sideFileError;
     const QString problem =
-        kept ? QStringLiteral("Nimbrel could not write %1 call(s) to %2 (%3); they are kept in %4 and added "
-                              "to the database at the next start.")
-                   .arg(entries.size())
-                   .arg(m_db.path(), m_lastFailure, sideFile)
-             : QStringLiteral("Nimbrel could not write %1 call(s) to %2 (%3), nor to %4 (%5); they are lost.")
-                   .arg(entries.size())
-                   .arg(m_db.path(), m_lastFailure, sideFile, error);
+        reason.isEmpty()
+            ? QStringLiteral("Nimbrel could not write %1 call(s) to %2 (%3); they are kept in %4 and added "
+                             "to the database at the next start.")
+                  .arg(m_unsaved.size())
+                  .arg(m_db.path(), m_lastFailure, sideFile)
+            : QStringLiteral("Nimbrel could not write %1 call(s) to %2 (%3), nor to %4 (%5); they are lost.")
+                  .arg(m_unsaved.size())
+                  .arg(m_db.path(), m_lastFailure, sideFile, reason);
     m_unsaved.clear();
     return problem;
 }
@@ -193,8 +247,11 @@ bool CallStore::write(Unsaved& pending, QString* reason)
     }
     if (!pending.inserted) {
         pending.rowId = query.lastInsertId().toLongLong();
-        if (pending.serial == m_last.serial)
+        pending.logged = pending.call;
+        if (pending.serial == m_last.serial) {
             m_last.rowId = pending.rowId;
+            m_last.logged = pending.call;
+        }
     }
     return true;
 }
@@ -233,12 +290,16 @@ void CallStore::writeNewCalls()
     // holding the window for another busy wait.
     if (!m_failing)
         flushUnsaved();
+    else
+        keepHeldCalls();
 }
 
 void CallStore::flushUnsaved()
 {
-    if (m_writesHeld)
+    if (m_writesHeld) {
+        keepHeldCalls();
         return;
+    }
     while (!m_unsaved.isEmpty()) {
         QString reason;
         if (!m_db.isOpen()) {
@@ -254,8 +315,10 @@ void CallStore::flushUnsaved()
         m_lastFailure = reason;
         if (!m_retryTimer->isActive())
             m_retryTimer->start(kRetryIntervalMs);
+        keepHeldCalls();
         return;
     }
+    keepHeldCalls();
     m_retryTimer->stop();
     if (m_failing) {
         m_failing = false;

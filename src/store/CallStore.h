@@ -21,7 +21,8 @@ struct CallerMatch {
 // callerid.mdb: logging calls and looking up callers. A call is committed before logCall() returns, so
 // what the user is shown survives a kill. When the database refuses a write the call is kept in memory,
 // the failure is reported once, and the calls are written, in order, as soon as it accepts writes again.
-// Calls still unwritten when the program ends go to a side file (UnsavedCalls) that the next open adds.
+// Meanwhile they are kept in a side file (UnsavedCalls) too, so a kill loses none; the next open adds
+// what it holds, once, and reads it as input from outside: cleaned, bounded, links not followed.
 class CallStore : public QObject
 {
     Q_OBJECT
@@ -76,6 +77,7 @@ private:
         LoggedCall call;
         bool inserted = false; // only the rewrite of an inserted row is still owed
         qint64 rowId = 0;
+        LoggedCall logged; // the inserted row as it was written
     };
 
     bool write(Unsaved& pending, QString* reason);
@@ -83,7 +85,12 @@ private:
     void writeNewCalls();
     void reportFailure(const QString& what, const QString& reason);
     void importUnsaved();
+    bool isStored(const LoggedCall& call);
+    bool rowIsAsLogged(qint64 rowId, const LoggedCall& logged);
     void finishClosing(const QString& problem);
+    // Brings the side file in line with the calls still owed: written and synced while any are owed,
+    // removed once none are (unless it keeps calls of an earlier run that could not be added).
+    void keepHeldCalls();
     QString keepInSideFile();
 
     Clock& m_clock;
@@ -95,6 +102,10 @@ private:
     bool m_writesHeld = false;
     bool m_closing = false;
     QString m_lastFailure;
+    QByteArray m_earlierSideFile; // the side file as an earlier run left it, while its calls cannot be added
+    bool m_sideFileUnread = false; // it could not be read: never written over
+    bool m_inSideFile = false;     // the side file holds calls of this run
+    QString m_sideFileError;
     std::unique_ptr<ClockTimer> m_retryTimer;
     std::unique_ptr<ClockTimer> m_closingBound;
 };

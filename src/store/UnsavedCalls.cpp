@@ -1,8 +1,7 @@
 #include "UnsavedCalls.h"
 
 #include "CallSchema.h"
-
-#include <QFile>
+#include "PlainFile.h"
 
 namespace UnsavedCalls
 {
@@ -29,50 +28,49 @@ QString pathFor(const QString& databasePath)
     return databasePath + QStringLiteral(".unsaved");
 }
 
-bool append(const QString& path, const QList<Entry>& entries, QString* error)
+QByteArray header()
 {
-    QFile file(path);
-    const bool isNew = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = file.errorString();
-        return false;
-    }
+    return "# Calls that Nimbrel could not write to its call database; the next start adds them.\n";
+}
+
+QByteArray lines(const QList<Entry>& entries)
+{
     QByteArray lines;
-    if (isNew)
-        lines += "# Calls that Nimbrel could not write to its call database; the next start adds them.\n";
     for (const Entry& entry : entries) {
         lines += field(entry.call.dateTime.toString(CallSchema::kDateTimeFormat)) + '\t'
                  + field(entry.call.number) + '\t' + field(entry.call.name) + '\t'
-                 + QByteArray::number(entry.rowId) + '\n';
+                 + QByteArray::number(entry.rowId);
+        if (entry.rowId > 0)
+            lines += '\t' + field(entry.logged.number) + '\t' + field(entry.logged.name);
+        lines += '\n';
     }
-    if (file.write(lines) != lines.size() || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return lines;
 }
 
 Contents read(const QString& path)
 {
     Contents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.error = file.errorString();
+    const std::optional<QByteArray> bytes = PlainFile::read(path, kMaxBytes, &contents.error);
+    if (!bytes)
         return contents;
-    }
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    contents.bytes = *bytes;
+    for (const QByteArray& line : bytes->split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QList<QByteArray> fields = line.split('\t');
         bool rowIdRead = false;
-        const qint64 rowId = fields.size() == 4 ? fields[3].toLongLong(&rowIdRead) : 0;
+        const qint64 rowId = fields.size() >= 4 ? fields[3].toLongLong(&rowIdRead) : 0;
         const QDateTime dateTime =
             rowIdRead ? QDateTime::fromString(text(fields[0]), CallSchema::kDateTimeFormat) : QDateTime();
-        if (!rowIdRead || rowId < 0 || !dateTime.isValid()) {
+        const qsizetype expected = rowId > 0 ? 6 : 4;
+        if (!rowIdRead || rowId < 0 || !dateTime.isValid() || fields.size() != expected) {
             contents.badLines << QString::fromUtf8(line);
             continue;
         }
-        contents.entries << Entry{LoggedCall{dateTime, text(fields[1]), text(fields[2])}, rowId};
+        Entry entry{LoggedCall{dateTime, text(fields[1]), text(fields[2])}, rowId, {}};
+        if (rowId > 0)
+            entry.logged = LoggedCall{dateTime, text(fields[4]), text(fields[5])};
+        contents.entries << entry;
     }
     return contents;
 }

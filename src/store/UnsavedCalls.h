@@ -2,30 +2,38 @@
 
 #include "LoggedCall.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The plain-text file beside the call database that keeps the calls it would not take before the program
-// ended: one per line, date and time, number, name and the row a late line rewrites (0 for a new call),
-// separated by tabs, each field percent-encoded where it holds a tab, a line end or a percent sign.
-// The next start adds them to the database and removes the file.
+// The plain-text file beside the call database that keeps the calls it would not take: written, and synced
+// to the disk, as soon as a call is held back, so a kill loses none; rewritten as the database takes
+// them. One call a line: date and time, number, name and, for a late line that rewrites a row, the row
+// and that row's number and name as first written; separated by tabs, each field percent-encoded where it
+// holds a tab, a line end or a percent sign. The next start adds the calls and removes the file.
 namespace UnsavedCalls
 {
 
+// Far more than the calls of any run that could not write its database; a larger file is not read.
+inline constexpr qint64 kMaxBytes = 1024 * 1024;
+
 struct Entry {
     LoggedCall call;
-    qint64 rowId = 0;
+    qint64 rowId = 0;  // 0 for a new call
+    LoggedCall logged; // with a row: that row as it was written, date and time included
 };
 
 QString pathFor(const QString& databasePath);
-// Appends the entries; false with *error (the system's reason) when the file cannot be written.
-bool append(const QString& path, const QList<Entry>& entries, QString* error);
+// The file's first line, saying what it is.
+QByteArray header();
+QByteArray lines(const QList<Entry>& entries);
 // The entries of the file, and the lines that are not entries (kept for the user to look at).
 struct Contents {
+    QByteArray bytes;
     QList<Entry> entries;
     QStringList badLines;
-    QString error; // the system's reason when the file could not be read at all
+    QString error; // why the file could not be read at all
 };
 Contents read(const QString& path);
 

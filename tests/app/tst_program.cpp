@@ -148,7 +148,7 @@ private slots:
         QProcess nimbrel;
         startNimbrel(nimbrel, {}, QProcess::SeparateChannels);
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += nimbrel.readAllStandardError()).contains("not a Nimbrel database"),
+        QTRY_VERIFY_WITH_TIMEOUT((said += nimbrel.readAllStandardError()).contains("not a database Nimbrel can read"),
                                  15000);
         ::kill(pid_t(nimbrel.processId()), SIGTERM);
         QVERIFY(nimbrel.waitForFinished(10000));

@@ -7,6 +7,8 @@
 
 #include <QSettings>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -130,7 +132,8 @@ private slots:
             + kModem
             + "0000\\EnableCallerID]\n\"1\"=\"AT#CID=1<cr>\"\n\"2\"=\"quote lost after a backslash\\\n"
             + "\"3\"=\"C:\\Modems\\\"\n" // its closing quote escaped, as a hand-written path's often is
-            + kModem + "0009\n\"1\"=\"ATZ<cr>\"\n"; // a key without its closing bracket, and its value
+            + kModem + "0009\n\"1\"=\"ATZ<cr>\"\n" // a key without its closing bracket, and its value
+            + "[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::kMaxDepth + 1) + "]\n\"v\"=\"1\"\n";
         const QStringList problems = RegistryFile::mergeText(registry, text, "modems.reg");
         const QStringList said{"modems.reg line 2: only keys under HKEY_LOCAL_MACHINE",
                                "modems.reg line 6: \"\"Model\":\"Bad\"\" is not a value",
@@ -138,7 +141,8 @@ private slots:
                                "modems.reg line 12: the data of \"2\"",
                                "modems.reg line 13: the data of \"3\"",
                                "modems.reg line 14: \"" + kModem
-                                   + "0009\" is a key without its closing bracket"};
+                                   + "0009\" is a key without its closing bracket",
+                               "modems.reg line 16: the key is nested deeper than the 512 levels"};
         QCOMPARE(problems.size(), said.size());
         for (int i = 0; i < said.size(); ++i)
             QVERIFY2(problems.at(i).startsWith(said.at(i)), qPrintable(problems.at(i)));
@@ -150,6 +154,11 @@ private slots:
         const QStringList refused =
             RegistryFile::mergeText(untouched, modemKey("0000", "\"Model\"=\"M\""), "x.reg");
         QCOMPARE(refused, QStringList{"x.reg does not start with REGEDIT4; the file was not used."});
+        QTemporaryDir dir; // a pipe would block the read for ever
+        QCOMPARE(::mkfifo(qPrintable(dir.filePath("modems.reg")), 0600), 0);
+        QCOMPARE(RegistryFile::merge(untouched, dir.filePath("modems.reg")),
+                 QStringList{dir.filePath("modems.reg")
+                             + " could not be read: it is not a file but a folder, a pipe or a device."});
         QVERIFY(ModemList::modemLines(untouched).isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
+#include "UnsavedCalls.h"
 
 #include <sys/stat.h>
 
@@ -290,6 +291,9 @@ private slots:
         for (const char* owed : {"222", "333"})
             db.store.logCall(owed, QString());
         QCOMPARE(db.store.unsavedCount(), 3);
+        const QString sideFile = db.path() + ".unsaved";
+        const QByteArray onDisk = TestSupport::fileBytes(sideFile); // so a kill from now on loses none
+        QCOMPARE(onDisk.count('\n'), 4);
 
         QSignalSpy closed(&db.store, &CallStore::closed);
         db.store.closeCallDatabase();
@@ -303,9 +307,10 @@ private slots:
         const QString said = closed.first().first().toString();
         QVERIFY2(problem.isEmpty() ? said.isEmpty() : said.startsWith(problem + db.path()), qPrintable(said));
         QVERIFY(!db.store.isOpen());
-        const QString sideFile = db.path() + ".unsaved";
         QCOMPARE(QFile::exists(sideFile), lockedForMs < 0);
         QVERIFY2(said.contains("they are kept in " + sideFile) == (lockedForMs < 0), qPrintable(said));
+        if (lockedForMs >= 0) // as if killed as the database took them: the next start adds none twice
+            TestSupport::writeFile(sideFile, onDisk);
         if (lockedForMs == -2) {
             CallStore stillLocked(db.clock);
             QSignalSpy failed(&stillLocked, &CallStore::storeFailed);
@@ -329,19 +334,22 @@ private slots:
                  QStringList{first.dateTime.toString(CallSchema::kDateTimeFormat)});
     }
 
-    void callsThatCannotBeKeptAreSaidToBeLost_data()
+    void whateverIsInTheSideFilesPlace_data()
     {
-        QTest::addColumn<QString>("sideFileTarget");
-        QTest::newRow("a disk with no room left") << "/dev/full";
-        QTest::newRow("a side file that cannot be opened") << "/"; // a folder, refused even to root
+        QTest::addColumn<QString>("there"); // "folder", or "link" to a file of the user's
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("a folder: the calls cannot be kept") << "folder" << true;
+        QTest::newRow("a link is replaced, never written through") << "link" << false;
     }
 
-    void callsThatCannotBeKeptAreSaidToBeLost()
+    void whateverIsInTheSideFilesPlace()
     {
-        QFETCH(QString, sideFileTarget);
+        QFETCH(QString, there);
+        QFETCH(bool, lost);
         TestDatabase db;
-        const QString sideFile = db.path() + ".unsaved";
-        QVERIFY(QFile::link(sideFileTarget, sideFile));
+        const QString sideFile = db.path() + ".unsaved", bashrc = db.path() + ".bashrc";
+        TestSupport::writeFile(bashrc, "alias ls='ls -F'\n");
+        QVERIFY(there == "folder" ? QDir().mkdir(sideFile) : QFile::link(bashrc, sideFile));
         TestSupport::DatabaseLock lock(db.path());
         db.store.logCall("111", QString());
         QSignalSpy closed(&db.store, &CallStore::closed);
@@ -349,10 +357,14 @@ private slots:
         db.clock.advance(CallStore::kClosingBoundMs);
         QCOMPARE(closed.count(), 1);
         const QString said = closed.first().first().toString();
-        QVERIFY2(said.contains(", nor to " + sideFile) && said.endsWith("they are lost."), qPrintable(said));
-        QVERIFY(QFile::remove(sideFile));
+        QVERIFY2(said.contains(", nor to " + sideFile) == lost && said.endsWith("they are lost.") == lost,
+                 qPrintable(said));
+        QCOMPARE(TestSupport::fileBytes(bashrc), QByteArray("alias ls='ls -F'\n"));
+        QCOMPARE(QFileInfo(sideFile).isFile(), !lost);
     }
 
+    // The side file is input from outside: cleaned and bounded as any caller's text, and a row id in it
+    // rewrites only the row it was written for.
     void aDamagedSideFileLosesNoCall()
     {
         QTemporaryDir dir;
@@ -360,7 +372,11 @@ private slots:
         const QString sideFile = path + ".unsaved";
         const QByteArray kept = "# edited by hand\n"
                                 "2026-12-07 09:30:00\t5551234\tAnn%20Smith\t0\n"
+                                "2026-12-07 09:30:00\t5551234\tAnn%20Smith\t0\n"
                                 "2026-12-07 09:31:00\t5550100\tno row field\n"
+                                "2026-12-07 09:32:00\t555%0A0\tEve%1B[2J%E2%80%AE"
+                                + QByteArray(40, 'e') + "\t0\n"
+                                "2026-12-07 09:33:00\t5550103\tMallory\t1\tnot\tthe row\n"
                                 "2026-12-07 25:00:00\t5550101\tno such time\t0\n"
                                 "2026-12-07 09:32:00\t5550102\tno such row\t-1\n";
         TestSupport::writeFile(sideFile, kept);
@@ -370,10 +386,10 @@ private slots:
         QString error;
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
         QCOMPARE(readRows(path, "SELECT id, number, name FROM PhoneCalls"),
-                 QStringList{"1|5551234|Ann Smith"});
+                 QStringList({"1|5551234|Ann Smith", "2|5550|Eve[2J" + QString(24, 'e'), "3|5550103|Mallory"}));
         QCOMPARE(failed.count(), 1);
         const QString said = failed.first().first().toString();
-        QVERIFY2(said.startsWith("1 calls kept from an earlier run were added to " + path
+        QVERIFY2(said.startsWith("3 calls kept from an earlier run were added to " + path
                                  + ", but 3 lines of " + sideFile + " are not calls; the file is kept as "
                                  + sideFile + ".unreadable"),
                  qPrintable(said));
@@ -381,12 +397,28 @@ private slots:
         QCOMPARE(TestSupport::fileBytes(sideFile + ".unreadable"), kept);
     }
 
+    void anUnreadableSideFileIsLeftForTheNextStart_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("reason");
+        // Another user's file in the real case; here, where the tests run as root, a link.
+        QTest::newRow("a link") << "link" << "it is a symbolic link";
+        QTest::newRow("a pipe, which would block a read for ever") << "fifo" << "not a file";
+        QTest::newRow("a huge file") << "huge" << "larger than 1024 KB";
+    }
+
     void anUnreadableSideFileIsLeftForTheNextStart()
     {
+        QFETCH(QString, there);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("callerid.mdb"), sideFile = path + ".unsaved";
-        // Another user's file in the real case; here, where the tests run as root, a link to a folder.
-        QVERIFY(QFile::link(dir.path(), sideFile));
+        if (there == "link")
+            QVERIFY(QFile::link(dir.path(), sideFile));
+        else if (there == "fifo")
+            QCOMPARE(::mkfifo(qPrintable(sideFile), 0600), 0);
+        else
+            TestSupport::writeFile(sideFile, QByteArray(UnsavedCalls::kMaxBytes + 1, '#'));
         FakeClock clock;
         CallStore store(clock);
         QSignalSpy failed(&store, &CallStore::storeFailed);
@@ -394,8 +426,12 @@ private slots:
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
         QCOMPARE(failed.count(), 1);
         const QString said = failed.first().first().toString();
-        QVERIFY2(said.startsWith("Cannot read the calls kept in " + sideFile + ": "), qPrintable(said));
-        QVERIFY(QFileInfo(sideFile).isSymLink());
+        QVERIFY2(said.startsWith("Cannot read the calls kept in " + sideFile + ": ") && said.contains(reason),
+                 qPrintable(said));
+        TestSupport::DatabaseLock lock(path);
+        store.logCall("111", QString()); // held, but never written over the file
+        QCOMPARE(QFileInfo(sideFile).isSymLink(), there == "link");
+        QCOMPARE(QFileInfo(sideFile).size() > UnsavedCalls::kMaxBytes, there == "huge");
     }
 
     void killAtAnyMomentLosesNoShownCall()
