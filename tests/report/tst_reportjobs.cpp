@@ -244,7 +244,7 @@ private slots:
         QTest::addColumn<bool>("replaced"); // else another program holds the database
         QTest::addColumn<QString>("reason");
         QTest::newRow("a locked database") << false << "No call was deleted";
-        QTest::newRow("the file replaced by another") << true << "not a Nimbrel database";
+        QTest::newRow("the file replaced by another") << true << "not a database Nimbrel can read";
     }
 
     void clearingThatFailsDeletesNothing()
