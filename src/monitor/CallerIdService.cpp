@@ -101,8 +101,10 @@ void CallerIdService::serveNcid()
                            + QStringLiteral(" Other screens get no calls; see ServeNCID in the settings."));
         return;
     }
+    server->setMaxClients(m_options.serveNcidMaxClients);
     connect(server.get(), &NcidServer::clientTurnedAway, this,
             [](const QString& why) { qWarning("%s", qPrintable(why)); });
+    connect(server.get(), &NcidServer::acceptingPaused, this, &CallerIdService::statusChanged);
     connect(&m_monitor, &LineMonitor::callSettled, server.get(), &NcidServer::announceCall);
     connect(&m_monitor, &LineMonitor::rang, server.get(), &NcidServer::announceRing);
     connect(&m_monitor, &LineMonitor::callOver, server.get(),

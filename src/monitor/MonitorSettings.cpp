@@ -53,6 +53,10 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
         settings.value(QStringLiteral("Properties/ServeNCIDPort")).toString().toInt(&isNumber);
     if (isNumber && servePort >= 0 && servePort < 65536) // 0: any free port
         result.serveNcidPort = quint16(servePort);
+    const int maxClients =
+        settings.value(QStringLiteral("Properties/ServeNCIDMaxClients")).toString().toInt(&isNumber);
+    if (isNumber && maxClients > 0)
+        result.serveNcidMaxClients = maxClients;
     const QString address =
         settings.value(QStringLiteral("Properties/ServeNCIDAddress")).toString().trimmed();
     if (!address.isEmpty())

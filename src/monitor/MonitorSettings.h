@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NcidServer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,10 @@ struct MonitorSettings {
     // Why a hand-edited Source was not taken (the modem is watched instead); empty when it was.
     QString sourceError;
     // Nimbrel's own NCID server: off unless "ServeNCID" is True; on the loopback interface unless
-    // "ServeNCIDAddress" names another; clients only from "ServeNCIDAllow" (a comma-separated list).
+    // "ServeNCIDAddress" names another; clients only from "ServeNCIDAllow" (a comma-separated list), at
+    // most "ServeNCIDMaxClients" of them.
     bool serveNcid = false;
+    int serveNcidMaxClients = NcidServer::kDefaultMaxClients;
     quint16 serveNcidPort = 3333;
     QString serveNcidAddress = QStringLiteral("127.0.0.1");
     QStringList serveNcidAllow;

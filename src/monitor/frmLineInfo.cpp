@@ -150,7 +150,11 @@ void frmLineInfo::wireCore()
             [this](bool starting) { starting ? setCursor(Qt::WaitCursor) : unsetCursor(); });
     connect(&m_core, &CallerIdService::message, this,
             [this](const QString& text, CallerIdService::Notice notice) {
-                MessageBox::show(this, text, iconFor(notice));
+                // Warnings are the store's: each lock of the database would otherwise add a box.
+                if (notice == CallerIdService::Notice::Warning)
+                    MessageBox::showInPlace(this, text, iconFor(notice));
+                else
+                    MessageBox::show(this, text, iconFor(notice));
             });
     connect(&m_core, &CallerIdService::statusChanged, lblStatus,
             [this](const QString& text) { showStatus(text); });

@@ -10,6 +10,8 @@
 
 struct NcidServer::Client {
     QTcpSocket* socket = nullptr;
+    QHostAddress address; // kept: a socket's own is gone once it is closed
+    // First the wait for the client's HELLO, then the time it has to read its start-up lines.
     std::unique_ptr<ClockTimer> helloWait;
     // The calls logged before the client came, and the live lines for it until its log has gone out:
     // a call logged meanwhile reaches it once, after its log, as it would any other client.
@@ -46,11 +48,20 @@ NcidServer::NcidServer(Clock& clock, CallLog callLog, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_callLog(std::move(callLog))
+    , m_acceptRetry(clock.createTimer())
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection())
             accept(socket);
     });
+    // Out of descriptors, accept() fails at once for as long as the connection waits: without a pause the
+    // server would try again and again, a core busy for nothing.
+    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::SocketResourceError)
+            pauseAccepting(QStringLiteral("Nimbrel has no file descriptor free for more NCID clients"));
+    });
+    m_acceptRetry->setSingleShot(true);
+    connect(m_acceptRetry.get(), &ClockTimer::timeout, this, &NcidServer::resumeAccepting);
 }
 
 NcidServer::~NcidServer()
@@ -115,11 +126,60 @@ bool NcidServer::isAllowed(const QHostAddress& address) const
                        [&](const auto& subnet) { return plain.isInSubnet(subnet.first, subnet.second); });
 }
 
+bool NcidServer::hasRoomFor(const QHostAddress& address) const
+{
+    if (address.isLoopback() || address.isEqual(QHostAddress::LocalHost, QHostAddress::ConvertV4MappedToIPv4))
+        return true;
+    const auto sameAddress = [&](const std::unique_ptr<Client>& client) {
+        return client->address.isEqual(address, QHostAddress::ConvertV4MappedToIPv4);
+    };
+    return std::count_if(m_clients.begin(), m_clients.end(), sameAddress) < kMaxClientsPerAddress;
+}
+
+void NcidServer::turnAway(const QString& why)
+{
+    const QDateTime now = m_clock.now();
+    if (m_turnedAwayToldAt.isValid() && m_turnedAwayToldAt.msecsTo(now) < kTurnedAwayQuietMs) {
+        ++m_turnedAwayUntold;
+        return;
+    }
+    const int untold = std::exchange(m_turnedAwayUntold, 0);
+    m_turnedAwayToldAt = now;
+    emit clientTurnedAway(untold == 0 ? why
+                                      : why + QStringLiteral(" (%1 more turned away before it.)").arg(untold));
+}
+
+void NcidServer::pauseAccepting(const QString& why)
+{
+    m_server.pauseAccepting();
+    m_acceptRetry->start(kAcceptRetryMs);
+    if (std::exchange(m_paused, true))
+        return;
+    emit acceptingPaused(QStringLiteral("%1; it takes new ones again as soon as it can.").arg(why));
+}
+
+void NcidServer::resumeAccepting()
+{
+    if (int(m_clients.size()) >= m_maxClients) {
+        m_acceptRetry->start(kAcceptRetryMs);
+        return;
+    }
+    m_paused = false;
+    m_server.resumeAccepting();
+}
+
 void NcidServer::accept(QTcpSocket* socket)
 {
-    if (!isAllowed(socket->peerAddress())) {
-        emit clientTurnedAway(QStringLiteral("NCID client from %1 refused: not in ServeNCIDAllow.")
-                                  .arg(socket->peerAddress().toString()));
+    const QHostAddress peer = socket->peerAddress();
+    // Connections the system took before the server stopped accepting are closed at the cap.
+    const QString refusal = !isAllowed(peer) ? QStringLiteral("not in ServeNCIDAllow")
+                            : int(m_clients.size()) >= m_maxClients
+                                ? QStringLiteral("%1 clients are served already").arg(m_maxClients)
+                            : !hasRoomFor(peer)
+                                ? QStringLiteral("%1 clients from there already").arg(kMaxClientsPerAddress)
+                                : QString();
+    if (!refusal.isEmpty()) {
+        turnAway(QStringLiteral("NCID client from %1 refused: %2.").arg(peer.toString(), refusal));
         socket->abort();
         socket->deleteLater();
         return;
@@ -128,6 +188,7 @@ void NcidServer::accept(QTcpSocket* socket)
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 16 * 1024);
     auto client = std::make_unique<Client>();
     client->socket = socket;
+    client->address = peer;
     client->helloWait = m_clock.createTimer();
     client->helloWait->setSingleShot(true);
     client->log = m_callLog();
@@ -135,10 +196,21 @@ void NcidServer::accept(QTcpSocket* socket)
     m_clients.push_back(std::move(client));
     connect(socket, &QTcpSocket::readyRead, this, [this, &added] { readFrom(added); });
     connect(socket, &QTcpSocket::disconnected, this, [this, &added] { drop(added, {}); });
-    connect(added.helloWait.get(), &ClockTimer::timeout, this, [this, &added] { finishStartup(added); });
+    connect(added.helloWait.get(), &ClockTimer::timeout, this, [this, &added] {
+        if (!added.startedUp)
+            finishStartup(added);
+        else if (added.socket->bytesToWrite() > 0)
+            drop(added, QStringLiteral("NCID client at %1 dropped: it did not read its greeting and call log "
+                                       "within %2 s.")
+                            .arg(added.address.toString())
+                            .arg(kStartupReadMs / 1000));
+    });
     write(added, "200 Nimbrel NCID server " + QCoreApplication::applicationVersion().toUtf8());
     write(added, "210 API: 1.0 Feature Set 1");
     added.helloWait->start(kHelloWaitMs);
+    if (int(m_clients.size()) >= m_maxClients)
+        pauseAccepting(QStringLiteral("Nimbrel serves %1 NCID clients, as many as ServeNCIDMaxClients allows")
+                           .arg(m_maxClients));
 }
 
 void NcidServer::readFrom(Client& client)
@@ -165,6 +237,7 @@ void NcidServer::finishStartup(Client& client)
     }
     lines << "300 End of connection startup" << std::exchange(client.heldLines, {});
     client.startedUp = true;
+    client.helloWait->start(kStartupReadMs - kHelloWaitMs);
     // Queued whole and not judged: none of it can have been read yet, and a log of long names may pass
     // kMaxUnsentBytes on its own. A client that does not read it is found out at the next call.
     for (const QByteArray& line : std::as_const(lines))
@@ -194,7 +267,7 @@ void NcidServer::send(Client& client, const QByteArray& line)
     }
     if (client.socket->bytesToWrite() > kMaxUnsentBytes) {
         drop(client, QStringLiteral("NCID client at %1 dropped: it did not read its lines.")
-                         .arg(client.socket->peerAddress().toString()));
+                         .arg(client.address.toString()));
         return;
     }
     write(client, line);
@@ -208,7 +281,7 @@ void NcidServer::write(Client& client, const QByteArray& line)
 void NcidServer::drop(Client& client, const QString& why)
 {
     if (!why.isEmpty())
-        emit clientTurnedAway(why);
+        turnAway(why);
     const auto found =
         std::find_if(m_clients.begin(), m_clients.end(),
                      [&](const std::unique_ptr<Client>& each) { return each.get() == &client; });

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QMessageBox>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -56,6 +57,21 @@ void show(QWidget* parent, const QString& text, Icon icon, const std::function<v
     if (closed)
         QObject::connect(box, &QMessageBox::finished, box, [closed] { closed(); });
     box->open();
+}
+
+void showInPlace(QWidget* parent, const QString& text, Icon icon)
+{
+    const QString name = QStringLiteral("nimbrel-message-in-place");
+    auto* open = parent && !sink() ? parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!open) {
+        show(parent, text, icon);
+        if (parent && !sink())
+            parent->findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly).last()->setObjectName(name);
+        return;
+    }
+    log(text);
+    open->setIcon(toQt(icon));
+    open->setText(text);
 }
 
 void ask(QWidget* parent, const QString& text, const std::function<void(bool yes)>& answered)

@@ -16,6 +16,9 @@ enum class Icon { None, Information, Warning, Critical, Question };
 // `closed` runs once the box has gone.
 void show(QWidget* parent, const QString& text, Icon icon = Icon::None,
           const std::function<void()>& closed = {});
+// For a trouble that can come back while its box is open (the database refusing calls again, say): one
+// box at a time per window, showing the latest text, instead of a pile of them.
+void showInPlace(QWidget* parent, const QString& text, Icon icon);
 // A Yes/No question; the answer comes later, through `answered`, when the user has chosen.
 void ask(QWidget* parent, const QString& text, const std::function<void(bool yes)>& answered);
 

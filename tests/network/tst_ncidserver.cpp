@@ -153,6 +153,31 @@ private slots:
         ::close(stalled);
     }
 
+    // However many connect, the server keeps to its cap and neither spins nor stops serving those it has.
+    void clientsAreCapped()
+    {
+        TestCore program;
+        program.store("Properties/ServeNCID=True;Properties/ServeNCIDPort=0;Properties/ServeNCIDMaxClients=3");
+        program.load();
+        NcidServer* server = program.core().ncidServer();
+        std::vector<std::unique_ptr<TestClient>> clients;
+        for (int i = 0; i < 5; ++i)
+            clients.push_back(std::make_unique<TestClient>(server->port()));
+        QTRY_COMPARE(server->clientCount(), 3);
+        QTest::qWait(50);
+        QCOMPARE(server->clientCount(), 3);
+        QCOMPARE(program.told.filter("as many as ServeNCIDMaxClients allows").size(), 1);
+        program.clock.advance(NcidServer::kHelloWaitMs);
+        server->announceCall({QDateTime(QDate(2026, 12, 7), QTime(9, 30)), "5550100", "ANN"});
+        QTRY_VERIFY(clients[0]->read().contains("CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550100*MESG*NONE*NAME*ANN*"));
+        QTRY_COMPARE(clients[4]->socket.state(), QAbstractSocket::UnconnectedState); // to try again later
+        clients[0]->socket.disconnectFromHost(); // room for one more, at the next try
+        QTRY_COMPARE(server->clientCount(), 2);
+        program.clock.advance(NcidServer::kAcceptRetryMs);
+        TestClient later(server->port());
+        QTRY_COMPARE(server->clientCount(), 3);
+    }
+
     void clientsOnlyFromAllowedAddresses()
     {
         FakeClock clock;
@@ -172,6 +197,13 @@ private slots:
         QVERIFY(refused.first().first().toString().contains("127.0.0.1 refused"));
         QTRY_COMPARE(outsider.socket.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(server.clientCount(), 0);
+        TestClient another(server.port()); // told once in a while, not once a client
+        TestClient third(server.port());
+        QTRY_COMPARE(third.socket.state(), QAbstractSocket::UnconnectedState);
+        clock.advance(NcidServer::kTurnedAwayQuietMs);
+        TestClient fourth(server.port());
+        QTRY_COMPARE(refused.count(), 2);
+        QVERIFY(refused.last().first().toString().endsWith("(2 more turned away before it.)"));
     }
 };
 

@@ -222,6 +222,16 @@ private slots:
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, yes);
     }
+
+    void aTroubleSaidAgainUpdatesItsBox()
+    {
+        QWidget window;
+        for (const char* text : {"Calls are not saved: locked.", "Calls are not saved: locked again."})
+            MessageBox::showInPlace(&window, text, MessageBox::Icon::Warning);
+        const QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->text(), QStringLiteral("Calls are not saved: locked again."));
+    }
 };
 
 QTEST_MAIN(tst_Shell)
