@@ -7,6 +7,7 @@
 #include "UnsavedCalls.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -432,6 +433,32 @@ private slots:
         store.logCall("111", QString()); // held, but never written over the file
         QCOMPARE(QFileInfo(sideFile).isSymLink(), there == "link");
         QCOMPARE(QFileInfo(sideFile).size() > UnsavedCalls::kMaxBytes, there == "huge");
+    }
+
+    // Left by "sudo sqlite3": WAL files the user cannot write make every write fail. Said at the start, as
+    // the user meets it, so the test runs Nimbrel's store as an unprivileged user.
+    void walFilesOfAnotherUserAreSaidAtOnce()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to make files of another user");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("callerid.mdb");
+        {
+            FakeClock clock;
+            CallStore store(clock);
+            QString error;
+            QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            TestSupport::writeFile(path + suffix, ""); // root's, readable by all
+        QVERIFY(QProcess::execute("chown", {"nobody", dir.path(), path}) == 0);
+        QProcess writer;
+        writer.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                 QCoreApplication::applicationDirPath() + "/callstore_writer", path});
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(writer.readAllStandardError());
+        QVERIFY2(said.contains("your user cannot write the files beside it, " + path + "-wal"), qPrintable(said));
     }
 
     void killAtAnyMomentLosesNoShownCall()
