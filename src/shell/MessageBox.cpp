@@ -41,6 +41,17 @@ void log(const QString& text)
     std::fprintf(stderr, "Nimbrel: %s\n", qPrintable(text));
 }
 
+QMessageBox* openBox(QWidget* parent, const QString& text, Icon icon, const std::function<void()>& closed)
+{
+    log(text);
+    auto* box = new QMessageBox(toQt(icon), QStringLiteral("Nimbrel"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (closed)
+        QObject::connect(box, &QMessageBox::finished, box, [closed] { closed(); });
+    box->open();
+    return box;
+}
+
 } // namespace
 
 void show(QWidget* parent, const QString& text, Icon icon, const std::function<void()>& closed)
@@ -51,12 +62,7 @@ void show(QWidget* parent, const QString& text, Icon icon, const std::function<v
             closed();
         return;
     }
-    log(text);
-    auto* box = new QMessageBox(toQt(icon), QStringLiteral("Nimbrel"), text, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (closed)
-        QObject::connect(box, &QMessageBox::finished, box, [closed] { closed(); });
-    box->open();
+    openBox(parent, text, icon, closed);
 }
 
 void showInPlace(QWidget* parent, const QString& text, Icon icon)
@@ -64,9 +70,10 @@ void showInPlace(QWidget* parent, const QString& text, Icon icon)
     const QString name = QStringLiteral("nimbrel-message-in-place");
     auto* open = parent && !sink() ? parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly) : nullptr;
     if (!open) {
-        show(parent, text, icon);
-        if (parent && !sink())
-            parent->findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly).last()->setObjectName(name);
+        if (sink())
+            sink()(text, icon);
+        else
+            openBox(parent, text, icon, {})->setObjectName(name);
         return;
     }
     log(text);

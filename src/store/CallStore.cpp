@@ -64,11 +64,11 @@ void CallStore::importUnsaved()
         LoggedCall call{entry.call.dateTime, CallRules::printable(entry.call.number),
                         CallRules::printable(entry.call.name)};
         CallRules::applyReasonWords(call.number, call.name);
-        if (!written || isStored(call))
+        if (!written || hasRow(call))
             continue;
         // A late line rewrites its row only when that row is still the call it was written as; any other
         // row id is no business of this file's, and the call is added as a new one.
-        const bool update = entry.rowId > 0 && rowIsAsLogged(entry.rowId, entry.logged);
+        const bool update = entry.rowId > 0 && hasRow(entry.logged, entry.rowId);
         Unsaved pending{++m_nextSerial, call, update, entry.rowId, entry.logged};
         written = write(pending, &reason);
         ++added;
@@ -100,25 +100,16 @@ void CallStore::importUnsaved()
                  reason.isEmpty() ? SqliteDatabase::describe(db.lastError()) : reason));
 }
 
-bool CallStore::isStored(const LoggedCall& call)
+bool CallStore::hasRow(const LoggedCall& call, qint64 rowId)
 {
     QSqlQuery query(m_db.handle());
-    query.prepare(QStringLiteral("SELECT 1 FROM PhoneCalls WHERE datetime = ? AND number = ? AND name = ?"));
+    query.prepare(QStringLiteral("SELECT 1 FROM PhoneCalls WHERE datetime = ? AND number = ? AND name = ?")
+                  + (rowId > 0 ? QStringLiteral(" AND rowid = ?") : QString()));
     query.addBindValue(call.dateTime.toString(CallSchema::kDateTimeFormat));
     query.addBindValue(call.number);
     query.addBindValue(call.name);
-    return query.exec() && query.next();
-}
-
-bool CallStore::rowIsAsLogged(qint64 rowId, const LoggedCall& logged)
-{
-    QSqlQuery query(m_db.handle());
-    query.prepare(QStringLiteral("SELECT 1 FROM PhoneCalls WHERE rowid = ? AND datetime = ? AND number = ? "
-                                 "AND name = ?"));
-    query.addBindValue(rowId);
-    query.addBindValue(logged.dateTime.toString(CallSchema::kDateTimeFormat));
-    query.addBindValue(logged.number);
-    query.addBindValue(logged.name);
+    if (rowId > 0)
+        query.addBindValue(rowId);
     return query.exec() && query.next();
 }
 

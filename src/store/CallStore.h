@@ -85,8 +85,8 @@ private:
     void writeNewCalls();
     void reportFailure(const QString& what, const QString& reason);
     void importUnsaved();
-    bool isStored(const LoggedCall& call);
-    bool rowIsAsLogged(qint64 rowId, const LoggedCall& logged);
+    // Whether PhoneCalls holds the call; with a row id, whether that row is the call.
+    bool hasRow(const LoggedCall& call, qint64 rowId = 0);
     void finishClosing(const QString& problem);
     // Brings the side file in line with the calls still owed: written and synced while any are owed,
     // removed once none are (unless it keeps calls of an earlier run that could not be added).
