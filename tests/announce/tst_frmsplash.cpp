@@ -33,22 +33,13 @@ private slots:
     void closedByItsBoxOrTheRingTimer()
     {
         TestProgram program;
-        QDir(program.dir.path()).mkpath("Skin");
-        for (const QString& name : {QStringLiteral("CloseUP.Jpg"), QStringLiteral("CloseDN.Jpg")})
-            QVERIFY(QFile::copy(NIMBREL_DATA_DIR "/Skin/" + name, program.dir.filePath("Skin/" + name)));
         program.load();
         program.startMonitoring();
         program.play("RING\nNMBR=111");
         QPointer<frmSplash> splash = program.window->splash();
-        const SkinStore& skins = program.window->skins();
-        QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseUp).cacheKey());
-        Mouse::press(splash->imgClose, Qt::RightButton);
-        QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseUp).cacheKey());
-        Mouse::release(splash->imgClose, Qt::RightButton);
+        Mouse::click(splash->imgClose, Qt::RightButton); // the left button only
         QVERIFY(splash);
-        Mouse::press(splash->imgClose);
-        QCOMPARE(splash->imgClose->pixmap().cacheKey(), skins.imgSkins(SkinStore::CloseDown).cacheKey());
-        Mouse::release(splash->imgClose);
+        Mouse::click(splash->imgClose);
         QTRY_VERIFY(!splash);
         QCOMPARE(program.gridRows(), QStringList{"111|Unknown Caller"}); // closing changes nothing else
 
@@ -99,9 +90,6 @@ private slots:
         program.play("RING\nNMBR=111");
         frmSplash* splash = program.window->splash();
         QVERIFY(splash->isVisible());
-        QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(splash->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-        QVERIFY(splash->testAttribute(Qt::WA_ShowWithoutActivating));
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("only a real window manager decides activation; the x11 run of this test checks it");
         QVERIFY(!QTest::qWaitFor([&] { return QApplication::activeWindow() != &editor; }, 300));

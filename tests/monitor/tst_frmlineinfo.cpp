@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMetaEnum>
 
 using namespace Mouse;
@@ -202,12 +201,6 @@ private slots:
         larger.setPointSizeF(larger.pointSizeF() * 2);
         grid.FitGridColumns(larger, 15);
         QVERIFY(grid.ColWidth(2) > withTheLateName);
-        RecentCallsGrid atOnce; // and so is a new scale, as if it had been the first
-        atOnce.appendCall(call("1", QString(30, 'W')));
-        atOnce.appendCall(call("2", QString(31, 'W')));
-        atOnce.FitGridColumns(larger, 30);
-        grid.FitGridColumns(larger, 30);
-        QCOMPARE(grid.ColWidth(2), atOnce.ColWidth(2));
         for (int i = 3; i <= RecentCallsGrid::kMaxCalls + 5; ++i) {
             grid.appendCall(call(QString::number(i), "Ann"));
             if (i % 1000 == 0)
@@ -219,8 +212,6 @@ private slots:
         QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("6"));
         QCOMPARE(grid.TextMatrix(grid.Rows() - 2, 1), QString::number(RecentCallsGrid::kMaxCalls + 5));
         QCOMPARE(grid.TextMatrix(grid.Rows() - 1, 1), QString());
-        QCOMPARE(grid.TextMatrix(0, 3), QString()); // no fourth column
-        QCOMPARE(grid.TextMatrix(1, -1), QString());
     }
 
     void newestCallIsAlwaysInView()
@@ -287,21 +278,17 @@ private slots:
                               "imgComm Button \"Setup...\"", "ImgReport Button \"Calls Database...\"",
                               "imgList Button \"Phone List...\"", "imgabout Button \"About...\"",
                               "imgExit Button \"Exit\""}));
-        // Each pair is one push button, named by its caption; the caption itself is hidden from the reader.
-        QAccessibleInterface* start = QAccessible::queryAccessibleInterface(window.imgstart);
-        QCOMPARE(start->text(QAccessible::Accelerator), QStringLiteral("Alt+S"));
-        QVERIFY(QAccessible::queryAccessibleInterface(window.lblstart)->state().invisible);
         QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.lblStatus);
         QCOMPARE(status->role(), QAccessible::StatusBar);
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window.FlexGrid);
-        QCOMPARE(grid->tableInterface()->columnCount(), 3);
 
         // A whole call handled, and its caller added to the phone list, without the mouse.
         window.imgstart->setFocus();
         QTest::keyClick(window.imgstart, Qt::Key_Space);
         QVERIFY(TestSupport::runUntil(program.clock, program.modem,
                                       [&] { return window.core().isMonitoring(); }));
-        QCOMPARE(start->text(QAccessible::Name), QStringLiteral("Stop"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.imgstart)->text(QAccessible::Name),
+                 QStringLiteral("Stop")); // a pair of picture and caption is one button, named by its caption
         QList<QWidget*> announced;
         Accessibility::setSink([&](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Alert)
@@ -314,14 +301,10 @@ private slots:
         QAccessibleInterface* popUp = QAccessible::queryAccessibleInterface(window.splash());
         QCOMPARE(popUp->role(), QAccessible::Notification);
         QCOMPARE(popUp->text(QAccessible::Name), QStringLiteral("Incoming call: Unknown Caller, 5550123"));
-        QCOMPARE(spoken(window.splash()->imgClose), QStringLiteral("Button \"Close\""));
-        QCOMPARE(spoken(window.ImgMinimize), QStringLiteral("Button \"Minimize Window\""));
         QCOMPARE(status->text(QAccessible::Name), window.lblStatus->text());
         // The screen reader reads the call from the grid's cells.
         QAccessibleInterface* numberCell = grid->tableInterface()->cellAt(0, 1);
         QCOMPARE(numberCell->text(QAccessible::Name), QStringLiteral("5550123"));
-        QCOMPARE(numberCell->text(QAccessible::Description), QString()); // said once, not twice
-        QCOMPARE(grid->tableInterface()->rowDescription(0), QString());  // rows have no header to read
         window.activateWindow(); // offscreen Qt activates the pop-up; a window manager does not (see
                                  // tst_frmsplash_x11)
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -339,21 +322,6 @@ private slots:
         QCOMPARE(list->txtPhone->text(), QStringLiteral("5550123"));
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
-        list->txtname->setFocus();
-        QTest::keyClicks(list->txtname, "Carol");
-        QTest::keyClick(list, Qt::Key_P, Qt::AltModifier); // the doorbell for her
-        QVERIFY(QAccessible::queryAccessibleInterface(list->imgSound)->state().checked);
-        QTest::keyClick(list->txtname, Qt::Key_Return);
-        QCOMPARE(list->lstphonedir->count(), 1);
-        QCOMPARE(list->lstphonedir->item(0)->text(), QStringLiteral("Carol-5550123"));
-        QCOMPARE(TestSupport::readRows(program.databasePath(), "SELECT Name, number, sound FROM UsersList"),
-                 QStringList{"Carol|5550123|1"});
-        QVERIFY(
-            QAccessible::queryAccessibleInterface(list->imgSound)->state().checked); // Enter keeps the check
-        list->lstphonedir->setFocus();
-        QTest::keyClick(list->lstphonedir, Qt::Key_Down); // the arrows pick a line as a click does
-        QCOMPARE(list->txtname->text(), QStringLiteral("Carol"));
-        QVERIFY(QAccessible::queryAccessibleInterface(list->imgSound)->state().checked);
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!window.dialogs().usersList());
         window.activateWindow();

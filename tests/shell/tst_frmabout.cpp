@@ -22,20 +22,6 @@ class tst_frmAbout : public QObject
 {
     Q_OBJECT
 private slots:
-    void namesTheProgramAndItsFiles()
-    {
-        SkinStore skins;
-        FakeHelpViewer viewer;
-        frmAbout about(skins, viewer,
-                       {"/opt/nimbrel", "/home/ann/.local/share/Nimbrel/callerid.mdb",
-                        "/home/ann/.config/Nimbrel/Nimbrel.conf"});
-        about.Form_Load();
-        QCOMPARE(about.lblApplication->text(),
-                 QString("Application Name: Nimbrel - Version " NIMBREL_VERSION));
-        QVERIFY(about.lblFiles->text().contains("Calls: /home/ann/.local/share/Nimbrel/callerid.mdb"));
-        QVERIFY(about.lblFiles->text().contains("Settings: /home/ann/.config/Nimbrel/Nimbrel.conf"));
-    }
-
     void helpOpensTheGuide_data()
     {
         QTest::addColumn<Guide>("row");

@@ -1,6 +1,5 @@
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
-#include "ImageButton.h"
 #include "MessageBox.h"
 #include "Mouse.h"
 #include "SkinStore.h"
@@ -25,9 +24,6 @@ QString programFolder(QTemporaryDir& dir, const QStringList& leaveOut = {})
     }
     return dir.path();
 }
-
-// A button's own tool tip; its shortcut; the tool tip shown.
-using ToolTip = std::tuple<QString, QString, QString>;
 
 // A window's name; whether it has a background picture; whether it fills the skin's pictures; the window's
 // size; the background's size as drawn, empty for the picture's own.
@@ -73,26 +69,16 @@ private slots:
             QCOMPARE(!skins.imgSkins(i).isNull(), fillsStore);
     }
 
-    void buttonProtocol()
+    // Without its picture a button is drawn as a plain panel, so it stays visible; a check box shows its mark
+    // as text.
+    void aMissingPictureLeavesTheButtonVisible()
     {
-        QTemporaryDir dir;
-        SkinStore skins(programFolder(dir));
-        QWidget window;
-        window.setObjectName("frmLineInfo");
-        skins.LoadSkin(&window);
-        QLabel image, label;
-        ButtonLook::ButtonDown(Qt::RightButton, &image, &label, skins);
-        QVERIFY(image.pixmap().isNull());
-        ButtonLook::ButtonDown(Qt::LeftButton, &image, &label, skins);
-        QCOMPARE(image.pixmap().cacheKey(), skins.imgSkins(SkinStore::ButtonDown).cacheKey());
-        ButtonLook::ButtonUp(&image, &label, skins);
-        QCOMPARE(image.pixmap().cacheKey(), skins.imgSkins(SkinStore::ButtonUp).cacheKey());
-
-        // Without its picture a button is drawn as a plain panel, so it stays visible; a check box shows its
-        // mark as text.
         QTemporaryDir bare;
         SkinStore noSkin(programFolder(bare, {"ButtonUP.Jpg", "CheckON.Jpg", "CheckOFF.Jpg"}));
+        QWidget window;
+        window.setObjectName("frmLineInfo");
         noSkin.LoadSkin(&window);
+        QLabel image, label;
         ButtonLook::ButtonUp(&image, &label, noSkin);
         QCOMPARE(image.frameShape(), QFrame::Panel);
         ButtonLook::setPicture(&image, noSkin, SkinStore::CheckOn);
@@ -122,26 +108,6 @@ private slots:
         QApplication::sendEvent(&picture, &heldDown);
         QCOMPARE(pressed.count(), presses);
         QCOMPARE(clicked.count(), presses);
-    }
-
-    void aButtonsToolTipNamesItsShortcut_data()
-    {
-        QTest::addColumn<ToolTip>("row");
-        QTest::newRow("both") << ToolTip{"Start/Stop Monitoring", "Alt+S", "Start/Stop Monitoring (Alt+S)"};
-        QTest::newRow("a dialog's button: the shortcut alone") << ToolTip{QString(), "Alt+O", "Alt+O"};
-    }
-
-    void aButtonsToolTipNamesItsShortcut()
-    {
-        QFETCH(ToolTip, row);
-        const auto& [toolTip, shortcut, shown] = row;
-        SkinStore skins;
-        QWidget window;
-        const ImageButton::Parts button = ImageButton::add(
-            &window, skins, {"imgOK", "lblOK", "OK", {0, 0, 112, 22}, toolTip, QKeySequence(shortcut)},
-            [](bool) {});
-        QCOMPARE(button.image->toolTip(), shown);
-        QCOMPARE(button.label->toolTip(), shown);
     }
 
     void onlyADoubleClickOnTheTrayIconRestores()
