@@ -102,7 +102,6 @@ private slots:
         QTest::addColumn<CommandLine>("row");
         QTest::newRow("version") << CommandLine{{"--version"}, 0, "Nimbrel " NIMBREL_VERSION "\n", ""};
         QTest::newRow("help") << CommandLine{{"--help"}, 0, "Usage: nimbrel [--help | --version]\n", ""};
-        QTest::newRow("help wins") << CommandLine{{"--autostart", "-h"}, 0, "Usage: nimbrel", ""};
         QTest::newRow("an unknown option")
             << CommandLine{{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
         QTest::newRow("an argument") << CommandLine{

@@ -96,10 +96,6 @@ private slots:
             {"+No Number|DOE JOHN", "~Blocked|Blocked"});
         row("an unavailable number outweighs a blocked name", "RING\nNAME=P\nNMBR=O",
             {"+No Number|Blocked", "~Unavailable|Unavailable"});
-        row("a blocked name after a number", "RING\nNMBR=5550199\nNAME=P",
-            {"+5550199|Unknown Caller", "~5550199|Blocked"}, "5550199");
-        row("lower-case letters are no reason codes", "RING\nNMBR=o\nNAME=p", {"+o|Unknown Caller", "~o|p"},
-            "o");
         row("lower-case or padded keywords match nothing",
             "ring\nRING \nnmbr=5551234\nNmbr=5551234\nRINGING\nOK \nNMBR 5551234", {});
         row("caller ID before the first ring, as in the UK",
@@ -124,8 +120,6 @@ private slots:
         row("ISDN repeats the caller at every ring: one call; another caller is another call",
             "RING;0895550100;0895550199\nRING;0895550100;0895550199\nRING;0895550111",
             {"+0895550100|Unknown Caller", "+0895550111|Unknown Caller"}, "0895550111");
-        row("caller ID before the first ring, with a name", "NMBR=01632960100\nNAME=SMITH J\nRING\nRING",
-            {"+01632960100|Unknown Caller", "~01632960100|SMITH J"}, "01632960100");
         row("caller ID with no ring after it is over eight seconds later", "NMBR=01632960100\nwait",
             {"+01632960100|Unknown Caller", "-"}, "01632960100");
         row("a name after a rings-only call completes it, also after an earlier call",

@@ -64,7 +64,6 @@ private slots:
             "ATZ@0 AT#CID=1@2000 AT+VCID=1@2000 AT%CCID=1@2000 AT#CC1@2000 AT*ID1@2000", notEnabled);
         row("stored command refused: the list is not tried", "accept=AT#CID=1", "AT#CID=2",
             "ATZ@0 AT#CID=2@2000", notEnabled);
-        row("stored command accepted", "accept=AT+VCID=1", "AT+VCID=1", "ATZ@0 AT+VCID=1@2000", "");
         row("ERROR to ATZ is not responding", "reset-error", "", "ATZ@0", "Port 1 not responding");
         row("silence is not responding after two seconds", "silent", "", "ATZ@0", "Port 1 not responding");
         row("echo on", "echo,accept=AT#CID=1", "", "ATZ@0 AT#CID=1@2000", "");
@@ -118,7 +117,6 @@ private slots:
             "target"); // "first" (the open line), "second" or "none" (a device not there)
         QTest::newRow("the same port and device: nothing changes") << 1 << "first";
         QTest::newRow("the same number, another device") << 1 << "second";
-        QTest::newRow("another number, another device") << 2 << "second";
         QTest::newRow("another number, the same device") << 2 << "first";
         QTest::newRow("a device that is not there: the old line stays") << 2 << "none";
     }

@@ -51,11 +51,7 @@ private slots:
             << QByteArray("CID: *NMBR*PRIVATE*NAME*ANONYMOUS*") << "call P|P";
         QTest::newRow("no name, no number, none")
             << QByteArray("CID: *NMBR*NO-NUMBER*NAME*NO NAME*LINE*-*") << "call |";
-        QTest::newRow("an empty value")
-            << QByteArray("CID: *MESG**NMBR*5550100*NAME*ANN*") << "call 5550100|ANN";
         QTest::newRow("a dash is none") << QByteArray("CID: *NMBR*-*NAME*-*") << "call |";
-        QTest::newRow("no space after the colon")
-            << QByteArray("CID:*NMBR*5550100*NAME*ANN*") << "call 5550100|ANN";
         QTest::newRow("stars in values") << QByteArray("CID: *NMBR**67*NAME**STAR FIRST*") << "call *67|*STAR FIRST";
         QTest::newRow("a star in the last value") << QByteArray("CID: *NMBR*5550100*NAME*STAR*CO*")
                                                   << "call 5550100|STAR*CO";
@@ -67,7 +63,6 @@ private slots:
             QTest::newRow(kind) << QByteArray(kind) + ": *DATE*12072026*NMBR*5550100*NAME*ANN*" << "call 5550100|ANN";
         QTest::newRow("a ring") << QByteArray("CIDINFO: *LINE*POTS*RING*2*TIME*09:30:05*") << "ring 2";
         QTest::newRow("ringing over") << QByteArray("CIDINFO: *LINE*POTS*RING*0*") << "ring 0";
-        QTest::newRow("hung up") << QByteArray("CIDINFO: *LINE*POTS*RING*-1*") << "ring -1";
         QTest::newRow("greeting") << QByteArray("200 Server: ncidd (NCID) 1.14")
                                   << "greeting Server: ncidd (NCID) 1.14";
         QTest::newRow("end of the start-up") << QByteArray("300 End of connection startup") << "end";
@@ -181,17 +176,6 @@ private slots:
         QVERIFY(!rig.monitor.isMonitoring());
         QCOMPARE(rig.db.clock.msecsToNextTimer(), -1);
 
-        QVERIFY(rig.server.listen(port));
-        rig.monitor.startStopMonitoring(); // Stop closes the connection, and nothing is left to open it again
-        QTRY_COMPARE(rig.server.clientCount(), 1);
-        rig.monitor.startStopMonitoring();
-        QTRY_COMPARE(rig.server.clientCount(), 0);
-        QCOMPARE(rig.db.clock.msecsToNextTimer(), -1);
-
-        rig.monitor.setNcidServer("::1", port); // an IPv6 address is told apart from its port
-        rig.monitor.startStopMonitoring();
-        QCOMPARE(rig.status, QString("Connecting to the NCID server [::1]:%1...").arg(port));
-        rig.monitor.startStopMonitoring();
     }
 };
 

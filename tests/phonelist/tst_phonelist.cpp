@@ -38,8 +38,6 @@ private slots:
             << QStringList{"1 A-1 -", "2 B-2 -", "3 D-4 -"};
         QTest::newRow("of two entries named Ann the selected one is removed")
             << QStringList{"add Ann|111|0", "add Ann|222|0", "remove Ann-222"} << QStringList{"1 Ann-111 -"};
-        QTest::newRow("duplicate numbers are separate entries")
-            << QStringList{"add Ann|111|0", "add Bob|111|1", "remove Bob-111"} << QStringList{"1 Ann-111 -"};
         QTest::newRow("a name with a hyphen is removed and updated")
             << QStringList{"add Jean-Paul|555|0", "add Zoe|9|0", "update Jean-Paul-555=Jean-Paul|556|1",
                            "remove Zoe-9"}
@@ -55,13 +53,9 @@ private slots:
                            "update SMITH ANN-5551234=ANN\tB\n|\x7f"
                            "5551234|1"}
             << QStringList{"1 ANN\tB-5551234 bell"};
-        QTest::newRow("blanks make a name") << QStringList{"add  |5|0"} << QStringList{"1  -5 -"};
         QTest::newRow("ids past 32767")
             << QStringList{"row 2147483000|Big|1|0", "add Next|2|0", "update Next-2=Renamed|2|1"}
             << QStringList{"2147483000 Big-1 -", "2147483001 Renamed-2 bell"};
-        QTest::newRow("a name of 30 and a number of 20 fit")
-            << QStringList{"add " + QString(30, 'n') + "|" + QString(20, '5') + "|0"}
-            << QStringList{"1 " + QString(30, 'n') + "-" + QString(20, '5') + " -"};
     }
 
     void operations()

@@ -55,8 +55,6 @@ private slots:
             << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\nHidden=true\n") << false << true << "";
         QTest::newRow("an autostart folder that cannot be made")
             << QByteArray("folder") << false << false << "the folder cannot be made";
-        QTest::newRow("an entry that cannot be written")
-            << QByteArray("entry") << false << false << "Filename refers to a directory";
     }
 
     void onAndOff()

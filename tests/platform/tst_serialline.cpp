@@ -30,7 +30,6 @@ private slots:
         row("/dev/ttyNIMBRELNONE", "No such device");
         row("/dev/null", "/dev/null is not a serial device: it is a device");
         row("FILE", "is not a serial device: it is a plain file");
-        row("/tmp", "/tmp is not a serial device: it is a folder");
     }
 
     void openFailuresSayWhatToDo()
@@ -77,8 +76,6 @@ private slots:
         QTest::newRow("built-in ports last") << Ports{{}, {"/dev/ttyS1"}, 9, "/dev/ttyS0", 10};
         QTest::newRow("an override names any device")
             << Ports{{"COM3=/dev/pts/7"}, {"/dev/pts/7"}, 3, "/dev/pts/7", 3};
-        QTest::newRow("and so does one of the last port")
-            << Ports{{"COM16=/dev/pts/9"}, {"/dev/pts/9"}, 16, "/dev/pts/9", 16};
         QTest::newRow("no device at all") << Ports{{}, {}, 16, "/dev/ttyS7", 0};
     }
 

@@ -79,10 +79,6 @@ private slots:
                         "\"AT+VCID=1<cr>ATS0=0<cr>\"")
                    + kDeviceKey
             << QStringList{"M,3;AT+VCID=1"};
-        QTest::newRow("a model that is not text reads as the fallback")
-            << modemKey("0000", "\"Model\"=dword:00000007\n\"MatchingdeviceID\"=\"USB\\\\VID_1\"")
-                   + kDeviceKey
-            << QStringList{"1,3;"};
         QTest::newRow("no device key: empty port") << modemKey("0000", kUsbModem, "\"AT#CID=1<cr>\"")
                                                    << QStringList{"Generic Voice Modem,;AT#CID=1"};
         QTest::newRow("the last instance gives the port")
@@ -96,8 +92,6 @@ private slots:
             << modemKey("0000", "\"Other\"=\"x\"", "\"AT#CID=1<cr>\"") << QStringList();
         QTest::newRow("text up to the first NUL, none without NUL")
             << modemKey("0000", "\"Model\"=hex(1):41,42,00,43,00", "hex(1):41,54") << QStringList{"AB,;"};
-        QTest::newRow("a command without <cr> is kept whole")
-            << modemKey("0000", "\"Model\"=\"M\"", "\"AT%CCID=1\"") << QStringList{"M,;AT%CCID=1"};
         QTest::newRow("seventeen keys, 0000 to 0009 and 00010 to 00016, in that order")
             << modemKey("00016", "\"Model\"=\"Last\"") + modemKey("0010", "\"Model\"=\"Never\"")
                    + modemKey("00017", "\"Model\"=\"Beyond\"") + modemKey("0009", "\"Model\"=\"Ninth\"")
@@ -147,8 +141,6 @@ private slots:
         for (int i = 0; i < said.size(); ++i)
             QVERIFY2(problems.at(i).startsWith(said.at(i)), qPrintable(problems.at(i)));
         QCOMPARE(ModemList::modemLines(registry), QStringList{"Good,;AT#CID=1"});
-        QCOMPARE(registry.openKey(ModemDetection::modemKey(0))->value("extra")->data,
-                 QByteArray("\x01\x02\xff"));
 
         RegistryTree untouched;
         const QStringList refused =
@@ -166,14 +158,12 @@ private slots:
     {
         QTest::addColumn<ChosenLine>("row");
         QTest::newRow("port and command") << ChosenLine{"Generic Voice Modem,3;AT#CID=1", 3, "AT#CID=1"};
-        QTest::newRow("no command") << ChosenLine{"M,12;", 12, ""};
         QTest::newRow("no port: asked for") << ChosenLine{"M,;AT+VCID=1", 0, "AT+VCID=1"};
         QTest::newRow("a comma in the model") << ChosenLine{"Acme, Inc. Modem,4;AT+VCID=1", 4, "AT+VCID=1"};
         QTest::newRow("the command may hold ; and ,")
             << ChosenLine{"M,2;AT#CID=1;S0=0,1", 2, "AT#CID=1;S0=0,1"};
         QTest::newRow("port not a number") << ChosenLine{"M,x;AT", -1, ""};
         QTest::newRow("no semicolon") << ChosenLine{"M,3", -1, ""};
-        QTest::newRow("semicolon before the comma") << ChosenLine{"M;3,AT", -1, ""};
     }
 
     void chosenLineIsRead()

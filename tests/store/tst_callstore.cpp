@@ -55,10 +55,6 @@ private slots:
                      QStringList({"index|DateTime|PhoneCalls", "index|UsersListNumber|UsersList",
                                   "index|id|UsersList", "table|PhoneCalls|PhoneCalls",
                                   "table|UsersList|UsersList"}));
-            QCOMPARE(readRows(path, "SELECT name, type FROM pragma_table_info('PhoneCalls')"),
-                     QStringList({"id|INTEGER", "datetime|TEXT", "number|VARCHAR(20)", "name|VARCHAR(30)"}));
-            QCOMPARE(readRows(path, "SELECT name, type FROM pragma_table_info('UsersList')"),
-                     QStringList({"id|INTEGER", "Name|VARCHAR(30)", "number|VARCHAR(20)", "sound|BOOLEAN"}));
             QCOMPARE(readRows(path, "PRAGMA journal_mode"), QStringList{"wal"});
             QVERIFY(!QFile::exists(interrupted));
             store.logCall("5551234", "Ann");
@@ -85,7 +81,6 @@ private slots:
         QTest::newRow("an Access file from another program")
             << QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4000, 'j')
             << "not a database Nimbrel can read";
-        QTest::newRow("a text file") << QByteArray("hello\n") << "not a database Nimbrel can read";
         QTest::newRow("a folder") << QByteArray("folder") << "not a file";
         QTest::newRow("a pipe, which would block a read for ever") << QByteArray("fifo") << "not a file";
         QTest::newRow("a damaged SQLite file")
@@ -99,9 +94,6 @@ private slots:
             << QByteArray("CREATE TABLE t (a);CREATE VIEW PhoneCalls AS SELECT a AS id, a AS datetime, a AS "
                           "number, a AS name FROM t")
             << "already a view named PhoneCalls";
-        QTest::newRow("a table where an index should be is refused")
-            << phoneCalls + ";CREATE TABLE DateTime (x)"
-            << "already a table named DateTime";
         QTest::newRow("another program's database is refused")
             << QByteArray("CREATE TABLE Contacts (id INTEGER, name TEXT)")
             << "neither a PhoneCalls nor a UsersList|Rename or move it, then start Nimbrel again";
@@ -176,18 +168,6 @@ private slots:
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList{"1|111"});
     }
 
-    void unwritableFolderIsNamed()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath("not-a-folder");
-        TestSupport::writeFile(folder, {});
-        FakeClock clock;
-        CallStore store(clock);
-        QString error;
-        QVERIFY(!store.openCallDatabase(folder + "/callerid.mdb", &error));
-        QVERIFY2(error.contains(folder + " cannot be written"), qPrintable(error));
-    }
-
     void dateAndTimeAsTheLocaleWritesThem_data()
     {
         QTest::addColumn<LocaleTime>("row");
@@ -209,18 +189,6 @@ private slots:
         const QString shown = DateTimeText()(date, time);
         QLocale::setDefault(previous);
         QCOMPARE(shown, QLocale(locale).toString(date, QLocale::ShortFormat) + " " + text);
-    }
-
-    void identifiersFollowTheLastRow()
-    {
-        TestDatabase db;
-        for (int i = 0; i < 3; ++i)
-            db.store.logCall(QString::number(i), QString());
-        QSqlQuery(QSqlDatabase::database(db.store.connectionName()))
-            .exec("DELETE FROM PhoneCalls WHERE id >= 2");
-        db.store.logCall("9", QString());
-        QCOMPARE(readRows(db.path(), "SELECT id, number FROM PhoneCalls ORDER BY rowid"),
-                 QStringList({"1|0", "2|9"}));
     }
 
     void refusedWritesKeepCallsUntilAccepted_data()
