@@ -1,6 +1,7 @@
 // The network paths: (1) an NCID server's "CID:" line to its row committed in callerid.mdb (1,000,000 calls,
 // 10,000 phone-list entries) and shown in the grid, and to the pop-up painted; (2) one call served by
-// Nimbrel's NCID server to 100 connected clients, with and without one more client that never reads.
+// Nimbrel's NCID server to 100 connected clients, with and without one more client that never reads; (3) a
+// burst of 10,000 lines from the server, read while the window keeps its turns.
 #include "BenchDatabase.h"
 #include "BenchProgram.h"
 #include "BenchTiming.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -30,6 +32,34 @@ void print(const char* what, const std::vector<double>& ms)
 {
     std::printf("  %-44s p50 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", what, percentile(ms, 0.5),
                 percentile(ms, 0.99), percentile(ms, 1.0));
+}
+
+// 10,000 lines at once, as a server replaying its log sends them: how long the window waited for its turn
+// at most while they were logged, and how long until the last was logged.
+bool burst(NcidPeerServer& server, frmLineInfo& window)
+{
+    constexpr int lines = 10000;
+    int logged = 0;
+    QObject::connect(&window.core(), &CallerIdService::callCompleted, [&logged] { ++logged; });
+    QList<QByteArray> text;
+    for (int i = 0; i < lines; ++i)
+        text << "CID: *DATE*12072026*TIME*0930*LINE*POTS*NMBR*" + QByteArray::number(5560000000LL + i)
+                    + "*MESG*NONE*NAME*BURST*";
+    QElapsedTimer total, sinceTurn;
+    double longestWaitMs = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestWaitMs = std::max(longestWaitMs, sinceTurn.nsecsElapsed() / 1e6);
+        sinceTurn.start();
+    });
+    turns.start(0);
+    total.start();
+    sinceTurn.start();
+    server.send(text.join("\r\n"));
+    runEventsUntil([&] { return logged >= lines; });
+    std::printf("a burst of %d CID: lines at once: all logged in %.0f ms, the window's longest wait %.1f ms\n",
+                lines, total.nsecsElapsed() / 1e6, longestWaitMs);
+    return logged == lines;
 }
 
 bool networkPath(int calls)
@@ -75,7 +105,7 @@ bool networkPath(int calls)
     std::printf("network path, CID: line to (300 calls, %d rows, 10000 entries):\n", calls);
     print("row committed and shown in the grid", shown);
     print("pop-up painted", painted);
-    return true;
+    return burst(server, window);
 }
 
 int stalledClient(quint16 port)

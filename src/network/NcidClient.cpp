@@ -68,11 +68,24 @@ void NcidClient::connectNow()
 
 void NcidClient::readLines()
 {
-    readCappedLines(m_socket, kMaxLineLength, m_skippingLine, [this](QByteArray line) {
-        line.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20; });
-        if (!line.isEmpty())
-            readLine(line);
-    });
+    const bool more = readCappedLines(
+        m_socket, kMaxLineLength, m_skippingLine,
+        [this](QByteArray line) {
+            line.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20; });
+            if (!line.isEmpty())
+                readLine(line);
+        },
+        kLinesPerTurn);
+    if (more && !m_nextSliceQueued) {
+        m_nextSliceQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_nextSliceQueued = false;
+                readLines();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void NcidClient::readLine(const QByteArray& line)

@@ -22,6 +22,9 @@ public:
     static constexpr int kGreetingWaitMs = 10000;
     static constexpr quint16 kDefaultPort = 3333;
     static constexpr qsizetype kMaxLineLength = 1024;
+    // Lines read in one turn of the event loop: a burst from the server (a replayed log, a flood) is
+    // logged a slice at a time, so the windows stay responsive meanwhile.
+    static constexpr int kLinesPerTurn = 50;
 
     explicit NcidClient(Clock& clock, QObject* parent = nullptr);
     ~NcidClient() override;
@@ -46,6 +49,7 @@ private:
 
     QTcpSocket m_socket;
     bool m_skippingLine = false; // the rest of an over-long line is dropped up to its end
+    bool m_nextSliceQueued = false;
     // The wait for the greeting while a connection is made or open, else the wait for the next try.
     std::unique_ptr<ClockTimer> m_waitTimer;
     QString m_host;

@@ -130,6 +130,26 @@ private slots:
         rig.server.send("CID: *NMBR*PRIVATE*NAME*PRIVATE*");
         QTRY_COMPARE(rig.seen, (QStringList{"5551234|Ann ding", "-", "Blocked|Blocked"}));
         QCOMPARE(rig.db.calls(), (QStringList{"1|5551234|Ann", "2|Blocked|Blocked"}));
+
+        // A burst, such as a log replayed by the server, is read a slice at a time: the windows have their
+        // turns while it is logged, and no call is lost.
+        const int burst = 3 * NcidClient::kLinesPerTurn;
+        QList<QByteArray> lines;
+        for (int i = 0; i < burst; ++i)
+            lines << "CID: *NMBR*" + QByteArray::number(7000 + i) + "*NAME*BURST*";
+        int loggedAtTheNextTurn = 0;
+        QObject::connect(
+            &rig.monitor, &LineMonitor::callCompleted, &rig.monitor,
+            [&] {
+                QMetaObject::invokeMethod(
+                    &rig.monitor, [&] { loggedAtTheNextTurn = rig.db.calls().size() - 2; }, Qt::QueuedConnection);
+            },
+            Qt::SingleShotConnection);
+        rig.server.send(lines.join("\r\n"));
+        QTRY_COMPARE(rig.db.calls().size(), 2 + burst);
+        QCoreApplication::processEvents();
+        QVERIFY2(loggedAtTheNextTurn > 0 && loggedAtTheNextTurn < burst, qPrintable(QString::number(loggedAtTheNextTurn)));
+        QCOMPARE(rig.db.calls().last(), QString("%1|%2|BURST").arg(2 + burst).arg(7000 + burst - 1));
     }
 
     void reconnectsUntilStopped()
