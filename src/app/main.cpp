@@ -35,11 +35,16 @@ int runNimbrel(int argc, char* argv[], bool atLogin)
     const QMetaObject::Connection endAtOnce = QObject::connect(
         &termination, &TerminationSignals::terminationRequested, &app, [] { QApplication::exit(0); });
 
-    SingleInstance instance;
+    SystemClock clock;
+    SingleInstance instance(clock);
     if (!instance.claim()) {
-        QObject::connect(&instance, &SingleInstance::done, &app, [](bool delivered) {
+        QObject::connect(&instance, &SingleInstance::done, &app, [&instance](bool delivered) {
             if (!delivered)
-                std::fprintf(stderr, "Nimbrel is already running, but did not answer.\n");
+                std::fprintf(stderr,
+                             "Nimbrel is already running, but did not answer at %s within %d s. If no Nimbrel "
+                             "window can be found, end the stuck one (pkill -x nimbrel) and start Nimbrel "
+                             "again.\n",
+                             qPrintable(instance.socketPath()), SingleInstance::kAnswerWaitMs / 1000);
             QApplication::exit(delivered ? 0 : 1);
         });
         // Queued: the answer can come at once, and exit() only ends a loop that already runs.
@@ -48,7 +53,6 @@ int runNimbrel(int argc, char* argv[], bool atLogin)
     }
 
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-    SystemClock clock;
     CanberraSoundPlayer sound;
     DesktopTextViewer viewer;
     DesktopHelpViewer help;

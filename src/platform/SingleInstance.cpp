@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "Clock.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -18,11 +20,14 @@ QString runtimeFolder()
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent)
+SingleInstance::SingleInstance(Clock& clock, QObject* parent)
     : QObject(parent)
     , m_name(runtimeFolder() + QStringLiteral("/nimbrel.socket"))
     , m_lock(runtimeFolder() + QStringLiteral("/nimbrel.lock"))
+    , m_knockAgain(clock.createTimer())
 {
+    m_knockAgain->setSingleShot(true);
+    connect(m_knockAgain.get(), &ClockTimer::timeout, this, &SingleInstance::knock);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -47,11 +52,24 @@ bool SingleInstance::claim()
 
 void SingleInstance::activateRunning()
 {
+    m_knocksLeft = kAnswerWaitMs / kKnockAgainMs;
+    knock();
+}
+
+void SingleInstance::knock()
+{
     auto* socket = new QLocalSocket(this);
     connect(socket, &QLocalSocket::connected, this, [this, socket] {
         socket->disconnectFromServer();
+        socket->deleteLater();
         emit done(true);
     });
-    connect(socket, &QLocalSocket::errorOccurred, this, [this] { emit done(false); });
+    connect(socket, &QLocalSocket::errorOccurred, this, [this, socket] {
+        socket->deleteLater();
+        if (m_knocksLeft-- > 0)
+            m_knockAgain->start(kKnockAgainMs);
+        else
+            emit done(false);
+    });
     socket->connectToServer(m_name);
 }

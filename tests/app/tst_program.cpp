@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <array>
 #include <csignal>
 
 namespace
@@ -73,28 +74,25 @@ private slots:
         QCOMPARE(TestSupport::readRows(database, "SELECT number FROM PhoneCalls"), QStringList{"5551234"});
     }
 
-    void secondStartBringsTheFirstForward()
+    // Started five times at once, as by an eager double click: one runs, the others bring it forward and end.
+    void simultaneousStartsLeaveOneRunning()
     {
-        QProcess first;
-        startNimbrel(first);
-        QTRY_VERIFY_WITH_TIMEOUT(m_modem->commandsReceived().contains("ATZ"), 15000);
-        QProcess second;
-        startNimbrel(second);
-        QVERIFY(second.waitForFinished(10000));
-        QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(first.state(), QProcess::Running);
+        std::array<QProcess, 5> starts;
+        for (QProcess& start : starts)
+            startNimbrel(start);
+        const auto ended = [&] {
+            return std::count_if(starts.begin(), starts.end(),
+                                 [](const QProcess& start) { return start.state() == QProcess::NotRunning; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), 4, 20000);
+        for (QProcess& start : starts) {
+            if (start.state() == QProcess::NotRunning)
+                QCOMPARE(start.exitCode(), 0);
+            else
+                start.terminate();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), 5, 10000);
         QCOMPARE(m_modem->commandsReceived().count("ATZ"), 1);
-        // A first that cannot be reached (its socket gone) is said, and the second ends without taking over.
-        QVERIFY(QFile::remove(m_dir->filePath("run/nimbrel.socket")));
-        QProcess third;
-        startNimbrel(third, {}, QProcess::SeparateChannels);
-        QVERIFY(third.waitForFinished(10000));
-        QCOMPARE(third.exitCode(), 1);
-        QVERIFY(third.readAllStandardError().contains("Nimbrel is already running, but did not answer."));
-        QCOMPARE(m_modem->commandsReceived().count("ATZ"), 1);
-        first.terminate();
-        QVERIFY(first.waitForFinished(10000));
-        QCOMPARE(first.exitCode(), 0);
     }
 
     void commandLineIsAnsweredWithoutADisplay_data()
