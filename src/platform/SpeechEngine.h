@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpeechFailures.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,14 +20,12 @@ public:
     virtual void say(const QString& text) = 0;
 };
 
-// Qt TextToSpeech with an engine asked for by name. flite is the default: it is embedded, constructs in
-// milliseconds and with no audio device fails at once instead of hanging, as speechd does.
+// Qt TextToSpeech with an engine asked for by name, such as speechd, for a user who sets SpeechEngine to
+// it. An engine stuck in "speaking" (speechd without an audio device) is given up after a while.
 class QtSpeechEngine : public QObject, public SpeechEngine
 {
     Q_OBJECT
 public:
-    static QString defaultEngine() { return QStringLiteral("flite"); }
-
     QtSpeechEngine(const QString& engineName, Clock& clock, QObject* parent = nullptr);
     ~QtSpeechEngine() override;
 
@@ -46,7 +46,6 @@ private:
 
     std::unique_ptr<QTextToSpeech> m_speech;
     std::unique_ptr<ClockTimer> m_watchdog;
+    SpeechFailures m_failures;
     QString m_problem;
-    QString m_waiting;
-    bool m_busy = false; // a text was handed over and the engine has not yet reported it done
 };

@@ -1,81 +1,76 @@
 #include "FakeClock.h"
+#include "FliteSpeechEngine.h"
 #include "ProcessExit.h"
-#include "SpeechEngine.h"
 #include "TestSupport.h"
 
-// The program makes one speech engine and keeps it (Qt 6.4's flite engine does not survive a second one
-// in the same process), so these cases share one too.
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+// The loudest sample of raw 16-bit audio.
+int peak(const QByteArray& samples)
+{
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < samples.size(); i += 2)
+        loudest = std::max(loudest, std::abs(int(qint16(quint8(samples[i]) | (quint8(samples[i + 1]) << 8)))));
+    return loudest;
+}
+
+} // namespace
+
+// What callers hear: each text is said through the real engine onto the private null sink, whose monitor
+// is recorded, so that a text said in silence fails.
 class tst_SpeechEngine : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        m_engine = std::make_unique<QtSpeechEngine>(QtSpeechEngine::defaultEngine(), m_clock);
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || QStandardPaths::findExecutable("parec").isEmpty())
+            QSKIP("needs the private PulseAudio null sink and parec");
     }
 
-    void fliteSpeaksAText()
+    void eachTextIsHeard_data()
     {
-        QSignalSpy finished(m_engine.get(), &QtSpeechEngine::finished);
-        if (skipWithoutAudio(finished))
-            QSKIP(qPrintable("flite cannot speak here: " + m_engine->problem()
-                             + " (start a PulseAudio null sink to run this test)"));
-        QCOMPARE(finished.count(), 1);
-        QVERIFY(m_engine->isUsable());
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"Ann is calling", "Anne is calling", "Jo is calling", "Bob is calling",
+                                 "Welcome to. Nimbrel"})
+            QTest::newRow(text) << text;
     }
 
-    void aTextSaidWhileSpeakingFollowsIt()
+    void eachTextIsHeard()
     {
-        QSignalSpy finished(m_engine.get(), &QtSpeechEngine::finished);
-        if (!m_engine->isUsable())
-            QSKIP(qPrintable("flite cannot speak here: " + m_engine->problem()));
-        m_engine->stop();
-        m_engine->say("Ann is calling");
-        m_engine->stop();
-        m_engine->say("Bob is calling");
-        m_engine->stop();
-        m_engine->say("Carol is calling");
-        // Ann, then only the last text that waited: Carol.
+        QFETCH(QString, text);
+        QProcess recorder;
+        recorder.start("parec", {"--device=null.monitor", "--raw", "--format=s16le", "--channels=1",
+                                 "--rate=16000", "--latency-msec=20"});
+        QVERIFY(recorder.waitForStarted());
+        QTRY_VERIFY(recorder.bytesAvailable() > 0); // recording
+        QByteArray heard = recorder.readAll();
+        QSignalSpy finished(&m_engine, &FliteSpeechEngine::finished);
+        m_engine.say(text);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTRY_VERIFY2_WITH_TIMEOUT(peak(heard += recorder.readAll()) > 2000, "only silence was played", 3000);
+        recorder.terminate();
+        recorder.waitForFinished();
+    }
+
+    void aNewTextCutsOffTheOneBeingSaid()
+    {
+        QSignalSpy finished(&m_engine, &FliteSpeechEngine::finished);
+        m_engine.say("Christopher Columbus is calling from a long way away");
+        m_engine.stop();
+        m_engine.say("Bob is calling");
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
-        QVERIFY(!QTest::qWaitFor([&] { return finished.count() > 2; }, 300)); // and no third
-    }
-
-    void speechThatNeverEndsCountsAsFailed()
-    {
-        QSignalSpy finished(m_engine.get(), &QtSpeechEngine::finished);
-        if (!m_engine->isUsable())
-            QSKIP(qPrintable("flite cannot speak here: " + m_engine->problem()));
-        m_engine->say("a text");
-        if (finished.isEmpty()) {
-            m_clock.advance(60000);
-            QCOMPARE(finished.count(), 1);
-        }
-    }
-
-    void missingEngineSaysNothingAndFailsNothing()
-    {
-        QTest::ignoreMessage(QtWarningMsg,
-                             "Nimbrel: callers are not spoken: the speech engine \"no-such-engine\" "
-                             "is not installed");
-        QtSpeechEngine engine("no-such-engine", m_clock);
-        QVERIFY(!engine.isUsable());
-        engine.stop();
-        engine.say("nobody hears this");
+        QCOMPARE(finished, (QList<QVariantList>{{false}, {true}}));
     }
 
 private:
-    // Skips the case, with the reason, where flite cannot speak here.
-    bool skipWithoutAudio(QSignalSpy& finished)
-    {
-        if (!m_engine->isUsable())
-            return true;
-        m_engine->say("Welcome to. Nimbrel");
-        return !QTest::qWaitFor([&] { return finished.count() >= 1; }, 15000)
-               || !m_engine->problem().isEmpty();
-    }
-
     FakeClock m_clock;
-    std::unique_ptr<QtSpeechEngine> m_engine;
+    FliteSpeechEngine m_engine{m_clock};
 };
 
 int main(int argc, char* argv[])

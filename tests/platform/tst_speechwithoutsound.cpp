@@ -1,36 +1,33 @@
 #include "FakeClock.h"
-#include "ProcessExit.h"
-#include "SpeechEngine.h"
+#include "FliteSpeechEngine.h"
 #include "TestSupport.h"
 
-// Run with no sound server at all, where flite fails every text: at once for the first, and with no word
-// at all for the next, which only the watchdog ends.
+#include <QRegularExpression>
+
+// Run with no sound server at all: every announcement fails, each one ends, and each one is said on
+// stderr, the first at once and the rest gathered into a line a minute.
 class tst_SpeechWithoutSound : public QObject
 {
     Q_OBJECT
 private slots:
-    // A failure must not leave the engine waiting for an end that never comes, or no caller is spoken again,
-    // not even once the sound device is back.
-    void aTextAfterAFailureIsStillTried()
+    void eachUnheardAnnouncementIsSaid()
     {
         FakeClock clock;
-        QtSpeechEngine engine(QtSpeechEngine::defaultEngine(), clock);
-        if (!engine.isUsable())
-            QSKIP(qPrintable("no speech engine here: " + engine.problem()));
-        QSignalSpy finished(&engine, &QtSpeechEngine::finished);
-        engine.say("Ann is calling");
-        QTRY_COMPARE(finished.count(), 1);
-        QVERIFY(!engine.problem().isEmpty());
-        engine.say("Bob is calling");
-        clock.advance(60000);
-        QCOMPARE(finished.count(), 2);
+        FliteSpeechEngine engine(clock);
+        QSignalSpy finished(&engine, &FliteSpeechEngine::finished);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Nimbrel: an announcement was not heard: no sound could be "
+                                                "played .*Check that the sound server runs"));
+        for (const char* text : {"Ann is calling", "Bob is calling", "Carol is calling"})
+            engine.say(text);
+        QCOMPARE(finished, (QList<QVariantList>{{false}, {false}, {false}}));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Nimbrel: 2 more announcement\\(s\\) were not heard in the "
+                                                "last minute: no sound could be played"));
+        clock.advance(SpeechFailures::kQuietMs);
+        clock.advance(SpeechFailures::kQuietMs); // nothing more to say
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    tst_SpeechWithoutSound test;
-    endProcess(QTest::qExec(&test, argc, argv)); // as the program ends: see endProcess()
-}
+QTEST_GUILESS_MAIN(tst_SpeechWithoutSound)
 #include "tst_speechwithoutsound.moc"
