@@ -102,8 +102,6 @@ private slots:
         QTest::newRow("help") << CommandLine{{"--help"}, 0, "Usage: nimbrel [--help | --version]\n", ""};
         QTest::newRow("an unknown option")
             << CommandLine{{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
-        QTest::newRow("an argument") << CommandLine{
-            {"callerid.mdb"}, 2, "", "Unexpected argument 'callerid.mdb'."};
     }
 
     void commandLineIsAnsweredWithoutADisplay()

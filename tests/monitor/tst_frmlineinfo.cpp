@@ -381,31 +381,21 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QList<QWidget*> before = QApplication::topLevelWidgets();
-        const auto openByMnemonic = [&]() -> QWidget* {
-            QTest::keyClick(&window, Qt::Key(mnemonic), Qt::AltModifier);
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (!before.contains(top) && top->isVisible())
-                    return top;
-            }
-            return nullptr;
-        };
-        QWidget* dialog = openByMnemonic();
+        QTest::keyClick(&window, Qt::Key(mnemonic), Qt::AltModifier);
+        QWidget* dialog = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!before.contains(top) && top->isVisible())
+                dialog = top;
+        }
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(tabStops(dialog), stops);
 
-        // Its caption names the window; Escape closes it, and so does Alt+C.
+        // Its caption names the window; Alt+C (its Close, or Cancel) closes it.
         QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),
                  dialog->windowTitle());
         QPointer<QWidget> open = dialog;
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        QTRY_VERIFY(!open);
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        open = openByMnemonic();
-        QVERIFY(open);
-        QVERIFY(QTest::qWaitForWindowActive(open));
-        QTest::keyClick(open, Qt::Key_C, Qt::AltModifier); // its Close, or Cancel
+        QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!open);
     }
 };

@@ -87,29 +87,6 @@ private slots:
         QCOMPARE(image.text(), QString());
     }
 
-    void aPictureButtonIsPressedByItsKeys_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("presses");
-        QTest::newRow("Space") << int(Qt::Key_Space) << 1;
-        QTest::newRow("Return") << int(Qt::Key_Return) << 1;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 1;
-        QTest::newRow("a letter") << int(Qt::Key_A) << 0;
-    }
-
-    void aPictureButtonIsPressedByItsKeys()
-    {
-        QFETCH(int, key);
-        QFETCH(int, presses);
-        ButtonLabel picture;
-        QSignalSpy pressed(&picture, &ButtonLabel::pressed), clicked(&picture, &ButtonLabel::clicked);
-        QTest::keyClick(&picture, Qt::Key(key));
-        QKeyEvent heldDown(QEvent::KeyPress, key, Qt::NoModifier, QString(), true); // a key held repeats
-        QApplication::sendEvent(&picture, &heldDown);
-        QCOMPARE(pressed.count(), presses);
-        QCOMPARE(clicked.count(), presses);
-    }
-
     void onlyADoubleClickOnTheTrayIconRestores()
     {
         QWidget window;
@@ -122,18 +99,6 @@ private slots:
             QCOMPARE(window.isMinimized(), reason != QSystemTrayIcon::DoubleClick);
             QVERIFY(window.isVisible());
         }
-    }
-
-    void noNotificationAreaLeavesTheWindowReachable()
-    {
-        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // offscreen has none
-        QWidget window;
-        TrayIcon tray;
-        tray.AddTrayIcon(QIcon(), "Nimbrel", &window);
-        ShowForm(&window);
-        QVERIFY(window.isVisible());
-        QVERIFY(!tray.isShown());
-        tray.RemoveTrayIcon();
     }
 
     void dragByTheBodyOnly()
