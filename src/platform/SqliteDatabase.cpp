@@ -86,12 +86,17 @@ bool SqliteDatabase::open(const QString& path, const Schema& schema, QString* er
         return false;
     }
     bool refused = false;
-    QString reason = check(path, schema, &refused);
+    bool damaged = false;
+    QString reason = check(path, schema, &refused, &damaged);
     if (reason.isEmpty())
         reason = openConnection(path, schema);
     if (reason.isEmpty())
         return true;
-    *error = failure(path, reason, kLeftUntouched + (refused ? kMoveAside : kRestore));
+    const QString repair = QStringLiteral(" To keep its calls, recover them into a new file while Nimbrel is "
+                                          "closed (sqlite3 %1 .recover | sqlite3 %1.recovered), and put that in "
+                                          "its place.").arg(path);
+    *error = failure(path, reason,
+                     kLeftUntouched + (refused ? kMoveAside : kRestore) + (damaged ? repair : QString()));
     return false;
 }
 
@@ -132,7 +137,7 @@ bool SqliteDatabase::create(const QString& path, const Schema& schema, QString* 
     return true;
 }
 
-QString SqliteDatabase::check(const QString& path, const Schema& schema, bool* refused) const
+QString SqliteDatabase::check(const QString& path, const Schema& schema, bool* refused, bool* damaged) const
 {
     const QString name = nextConnectionName();
     QString reason;
@@ -151,6 +156,12 @@ QString SqliteDatabase::check(const QString& path, const Schema& schema, bool* r
                                         "program, or be damaged");
         } else if (schema.check && !schema.check(db, &reason)) {
             *refused = true;
+        } else if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next()) {
+            reason = describe(query.lastError());
+        } else if (const QString found = query.value(0).toString(); found != QLatin1String("ok")) {
+            // A damaged page opens and reads; only a write would fail, for every call from then on.
+            reason = QStringLiteral("it is damaged (SQLite's check finds \"%1\")").arg(found);
+            *damaged = true;
         }
     }
     QSqlDatabase::removeDatabase(name);

@@ -42,8 +42,9 @@ public:
 
 private:
     bool create(const QString& path, const Schema& schema, QString* error);
-    // Whether the schema accepts the file, read without changing a byte of it; the reason when not.
-    QString check(const QString& path, const Schema& schema, bool* refused) const;
+    // Whether the schema accepts the file and SQLite finds it whole, read without changing a byte of it; the
+    // reason when not.
+    QString check(const QString& path, const Schema& schema, bool* refused, bool* damaged) const;
     // The reason the connection failed, empty when it is open.
     QString openConnection(const QString& path, const Schema& schema);
     QString configure(QSqlDatabase db, const Schema& schema) const;

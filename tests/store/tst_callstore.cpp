@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("a damaged SQLite file")
             << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff')
             << "left as it is. If it is damaged, restore it from a backup";
+        QTest::newRow("a damaged page, which only a write would meet")
+            << QByteArray("damaged page") << "it is damaged|.recover | sqlite3";
         QTest::newRow("a missing table is created") << phoneCalls << "";
         QTest::newRow("a table without a field is refused")
             << QByteArray("CREATE TABLE PhoneCalls (id INTEGER, datetime TEXT, number TEXT)")
@@ -117,6 +119,19 @@ private slots:
                     QVERIFY(query.exec("INSERT INTO PhoneCalls (id, number) VALUES (7, '111')"));
             }
             QSqlDatabase::removeDatabase("setup");
+        } else if (content == "damaged page") { // Nimbrel's own, with garbage over the page written last
+            {
+                FakeClock clock;
+                CallStore store(clock);
+                QString error;
+                QVERIFY(store.openCallDatabase(path, &error));
+                QVERIFY(QSqlQuery(store.database())
+                            .exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                  "INSERT INTO PhoneCalls SELECT i, 'x', i, 'y' FROM n"));
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(file.size() - 4000));
+            file.write(QByteArray(200, '\x7f'));
         } else if (content == "folder") {
             QVERIFY(QDir().mkdir(path));
         } else if (content == "fifo") {
