@@ -76,9 +76,8 @@ int runChild(const QString& mode, const QString& folder, int argc, char* argv[])
     CanberraSoundPlayer sound;
     DesktopTextViewer viewer;
     DesktopHelpViewer help;
-    const MonitorDevices devices{clock, sound, viewer, help, [&clock](const QString& engine) {
-                                     return std::make_unique<QtSpeechEngine>(engine, clock);
-                                 }};
+    const MonitorDevices devices{clock, sound, viewer, help,
+                                 [&clock](const QString& engine) { return makeSpeechEngine(engine, clock); }};
     frmLineInfo window(devices, AppPaths(folder, folder), settings);
     QString error;
     if (!window.Form_Load(&error)) {

@@ -1,7 +1,6 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "CommandLine.h"
-#include "FliteSpeechEngine.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
@@ -57,12 +56,8 @@ int runNimbrel(int argc, char* argv[], bool atLogin)
     CanberraSoundPlayer sound;
     DesktopTextViewer viewer;
     DesktopHelpViewer help;
-    const auto makeSpeechEngine = [&clock](const QString& engineName) -> std::unique_ptr<SpeechEngine> {
-        if (engineName == FliteSpeechEngine::kName)
-            return std::make_unique<FliteSpeechEngine>(clock);
-        return std::make_unique<QtSpeechEngine>(engineName, clock);
-    };
-    const MonitorDevices devices{clock, sound, viewer, help, makeSpeechEngine};
+    const MonitorDevices devices{clock, sound, viewer, help,
+                                 [&clock](const QString& engine) { return makeSpeechEngine(engine, clock); }};
     frmLineInfo window(devices, AppPaths::forRunningProgram(), settings);
     window.setStartedAtLogin(atLogin);
     QString error;

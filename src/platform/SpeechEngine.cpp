@@ -1,6 +1,7 @@
 #include "SpeechEngine.h"
 
 #include "Clock.h"
+#include "FliteSpeechEngine.h"
 
 #include <QLocale>
 #include <QTextToSpeech>
@@ -16,6 +17,13 @@ int generousDurationMs(const QString& text)
 }
 
 } // namespace
+
+std::unique_ptr<SpeechEngine> makeSpeechEngine(const QString& engineName, Clock& clock)
+{
+    if (engineName == QLatin1String(FliteSpeechEngine::kName))
+        return std::make_unique<FliteSpeechEngine>(clock);
+    return std::make_unique<QtSpeechEngine>(engineName, clock);
+}
 
 QtSpeechEngine::QtSpeechEngine(const QString& engineName, Clock& clock, QObject* parent)
     : QObject(parent)

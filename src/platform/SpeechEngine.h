@@ -20,6 +20,9 @@ public:
     virtual void say(const QString& text) = 0;
 };
 
+// The engine the SpeechEngine setting names: "flite", Nimbrel's own use of flite, or a Qt TextToSpeech one.
+std::unique_ptr<SpeechEngine> makeSpeechEngine(const QString& engineName, Clock& clock);
+
 // Qt TextToSpeech with an engine asked for by name, such as speechd, for a user who sets SpeechEngine to
 // it. An engine stuck in "speaking" (speechd without an audio device) is given up after a while.
 class QtSpeechEngine : public QObject, public SpeechEngine

@@ -12,6 +12,7 @@ namespace
 
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kReadOnly = 8;      // SQLITE_READONLY
+constexpr int kCorrupt = 11;      // SQLITE_CORRUPT
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
 QString nextConnectionName()
@@ -35,6 +36,18 @@ const QString kRestore = QStringLiteral(" If it is damaged, restore it from a ba
 QString untouchedName(const QString& path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+}
+
+// A damaged page opens and reads; only a write would fail, for every call from then on.
+QString findDamage(QSqlQuery& query, bool* damaged)
+{
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next())
+        return SqliteDatabase::describe(query.lastError());
+    const QString found = query.value(0).toString();
+    if (found == QLatin1String("ok"))
+        return {};
+    *damaged = true;
+    return QStringLiteral("it is damaged (SQLite's check finds \"%1\")").arg(found);
 }
 
 void removeWithJournals(const QString& path)
@@ -92,17 +105,27 @@ bool SqliteDatabase::open(const QString& path, const Schema& schema, QString* er
         reason = openConnection(path, schema);
     if (reason.isEmpty())
         return true;
-    const QString repair = QStringLiteral(" To keep its calls, recover them into a new file while Nimbrel is "
-                                          "closed (sqlite3 %1 .recover | sqlite3 %1.recovered), and put that in "
-                                          "its place.").arg(path);
     *error = failure(path, reason,
-                     kLeftUntouched + (refused ? kMoveAside : kRestore) + (damaged ? repair : QString()));
+                     kLeftUntouched + (refused ? kMoveAside : kRestore)
+                         + (damaged ? QLatin1Char(' ') + recoveryAdvice(path) : QString()));
     return false;
 }
 
 int SqliteDatabase::resultCode(const QSqlError& error)
 {
     return error.nativeErrorCode().toInt() & 0xff; // the primary code, whatever extended code came
+}
+
+bool SqliteDatabase::isDamage(const QSqlError& error)
+{
+    return resultCode(error) == kCorrupt;
+}
+
+QString SqliteDatabase::recoveryAdvice(const QString& path)
+{
+    return QStringLiteral("To keep its calls, recover them into a new file while Nimbrel is closed (sqlite3 %1 "
+                          ".recover | sqlite3 %1.recovered), and put that in its place.")
+        .arg(path);
 }
 
 bool SqliteDatabase::create(const QString& path, const Schema& schema, QString* error)
@@ -156,12 +179,8 @@ QString SqliteDatabase::check(const QString& path, const Schema& schema, bool* r
                                         "program, or be damaged");
         } else if (schema.check && !schema.check(db, &reason)) {
             *refused = true;
-        } else if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next()) {
-            reason = describe(query.lastError());
-        } else if (const QString found = query.value(0).toString(); found != QLatin1String("ok")) {
-            // A damaged page opens and reads; only a write would fail, for every call from then on.
-            reason = QStringLiteral("it is damaged (SQLite's check finds \"%1\")").arg(found);
-            *damaged = true;
+        } else if (QFileInfo(path).size() <= kCheckedAtOpenBytes) {
+            reason = findDamage(query, damaged);
         }
     }
     QSqlDatabase::removeDatabase(name);

@@ -10,6 +10,11 @@
 class SqliteDatabase
 {
 public:
+    // Files up to this size are checked for damaged pages at the open, in milliseconds; SQLite's check of a
+    // larger one would hold up the start (a quarter of a second for 1,000,000 calls, more from a cold
+    // disk), so its damage is said at the first write that meets it.
+    static constexpr qint64 kCheckedAtOpenBytes = 8 * 1024 * 1024;
+
     using Step = std::function<bool(QSqlDatabase&, QString* error)>;
     struct Schema {
         // Reads only: whether an existing file is the program's. A refused file is left as it was, byte
@@ -39,6 +44,9 @@ public:
     static QString describe(const QSqlError& error);
     // SQLite's primary result code of a failure.
     static int resultCode(const QSqlError& error);
+    static bool isDamage(const QSqlError& error);
+    // What to do with a damaged file to keep its calls.
+    static QString recoveryAdvice(const QString& path);
 
 private:
     bool create(const QString& path, const Schema& schema, QString* error);

@@ -234,6 +234,7 @@ bool CallStore::write(Unsaved& pending, QString* reason)
     }
     if (!query.exec()) {
         *reason = SqliteDatabase::describe(query.lastError());
+        m_damaged = SqliteDatabase::isDamage(query.lastError());
         return false;
     }
     if (!pending.inserted) {
@@ -324,8 +325,11 @@ void CallStore::reportFailure(const QString& what, const QString& reason)
     if (m_failing)
         return;
     m_failing = true;
+    const QString advice = m_damaged ? QStringLiteral("the file is damaged. ")
+                                           + SqliteDatabase::recoveryAdvice(m_db.path())
+                                     : QStringLiteral("check that the disk has room and that no other "
+                                                      "program holds the file.");
     emit storeFailed(QStringLiteral("Cannot %1 in %2: %3.\nNimbrel keeps the calls it shows and saves them "
-                                    "as soon as the database accepts them again; check that the disk has "
-                                    "room and that no other program holds the file.")
-                         .arg(what, m_db.path(), reason));
+                                    "as soon as the database accepts them again; %4")
+                         .arg(what, m_db.path(), reason, advice));
 }

@@ -99,6 +99,7 @@ private:
     Unsaved m_last;
     quint64 m_nextSerial = 0;
     bool m_failing = false;
+    bool m_damaged = false; // the last write failed on a damaged page
     bool m_writesHeld = false;
     bool m_closing = false;
     QString m_lastFailure;

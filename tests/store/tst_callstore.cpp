@@ -2,6 +2,7 @@
 #include "CallStore.h"
 #include "DateTimeText.h"
 #include "FakeClock.h"
+#include "SqliteDatabase.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "UnsavedCalls.h"
@@ -19,6 +20,26 @@ using TestSupport::readRows;
 
 namespace
 {
+
+// Nimbrel's own database with `calls` calls, and garbage over the last quarter of its pages, where the next
+// call goes.
+void damageLastPages(const QString& path, int calls)
+{
+    {
+        FakeClock clock;
+        CallStore store(clock);
+        QString error;
+        QVERIFY(store.openCallDatabase(path, &error));
+        QVERIFY(QSqlQuery(store.database())
+                    .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO PhoneCalls SELECT i, '2000-01-01 00:00:00', i, 'y' FROM n")
+                              .arg(calls)));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(file.size() / 4096 * 3 / 4 * 4096));
+    file.write(QByteArray(file.size() - file.pos(), '\x7f'));
+}
 
 // The locale; a time; the text after the locale's short date.
 using LocaleTime = std::tuple<QString, QTime, QString>;
@@ -119,19 +140,8 @@ private slots:
                     QVERIFY(query.exec("INSERT INTO PhoneCalls (id, number) VALUES (7, '111')"));
             }
             QSqlDatabase::removeDatabase("setup");
-        } else if (content == "damaged page") { // Nimbrel's own, with garbage over the page written last
-            {
-                FakeClock clock;
-                CallStore store(clock);
-                QString error;
-                QVERIFY(store.openCallDatabase(path, &error));
-                QVERIFY(QSqlQuery(store.database())
-                            .exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                  "INSERT INTO PhoneCalls SELECT i, 'x', i, 'y' FROM n"));
-            }
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(file.size() - 4000));
-            file.write(QByteArray(200, '\x7f'));
+        } else if (content == "damaged page") {
+            damageLastPages(path, 2000);
         } else if (content == "folder") {
             QVERIFY(QDir().mkdir(path));
         } else if (content == "fifo") {
@@ -154,6 +164,27 @@ private slots:
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
         store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
+    }
+
+    // A file too large to be checked at the start: its damage is said at the first call, with the way to
+    // recover, and the call is held.
+    void aDamagedPageOfALargeFileIsSaidAtTheFirstWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("callerid.mdb");
+        damageLastPages(path, 160000);
+        QVERIFY(QFileInfo(path).size() > SqliteDatabase::kCheckedAtOpenBytes);
+        FakeClock clock;
+        CallStore store(clock);
+        QSignalSpy failed(&store, &CallStore::storeFailed);
+        QString error;
+        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
+        store.logCall("5551234", QString());
+        QCOMPARE(failed.count(), 1);
+        const QString said = failed.first().first().toString();
+        QVERIFY2(said.contains("the file is damaged. To keep its calls") && said.contains(path + " .recover"),
+                 qPrintable(said));
+        QCOMPARE(store.unsavedCount(), 1);
     }
 
     void anEarlierDatabaseGainsTheLookupIndex()
