@@ -61,8 +61,10 @@ void QtSpeechEngine::stop()
 
 void QtSpeechEngine::say(const QString& text)
 {
-    if (!m_speech)
+    if (!m_speech) {
+        m_failures.failed(m_problem);
         return;
+    }
     m_speech->say(text);
     m_watchdog->start(generousDurationMs(text));
 }

@@ -27,6 +27,18 @@ private slots:
         clock.advance(SpeechFailures::kQuietMs);
         clock.advance(SpeechFailures::kQuietMs); // nothing more to say
     }
+
+    // A Qt engine named in the settings that is not installed: said at the start, and at each call.
+    void aMissingEngineIsSaid()
+    {
+        FakeClock clock;
+        QTest::ignoreMessage(QtWarningMsg, "Nimbrel: callers are not spoken: the speech engine \"no-such-engine\" "
+                                           "is not installed");
+        const std::unique_ptr<SpeechEngine> engine = makeSpeechEngine("no-such-engine", clock);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Nimbrel: an announcement was not heard: the "
+                                                              "speech engine \"no-such-engine\" is not installed"));
+        engine->say("nobody hears this");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SpeechWithoutSound)
