@@ -10,9 +10,9 @@ struct ca_context;
 struct cst_voice_struct;
 
 // flite's own library synthesises the text into a wave file, and libcanberra plays it through the
-// desktop's sound server, as it plays the doorbell. Qt 6.4's flite plugin is not used: it drops short
-// texts such as "Ann is calling" with "Audio streaming error" when the sound server is not yet ready for
-// its first chunk, and then stays silent.
+// desktop's sound server, as it plays the doorbell. Qt 6.4's flite plugin is not used: it treats a short
+// write to its audio sink as fatal, which on PulseAudio loses some short texts ("Ann is calling") every
+// time with "Audio streaming error", and can leave the next one "speaking" for ever.
 class FliteSpeechEngine : public QObject, public SpeechEngine
 {
     Q_OBJECT
