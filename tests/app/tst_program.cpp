@@ -85,6 +85,7 @@ private slots:
                                  [](const QProcess& start) { return start.state() == QProcess::NotRunning; });
         };
         QTRY_COMPARE_WITH_TIMEOUT(ended(), 4, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_modem->commandsReceived().contains("ATZ"), 15000); // the one left monitors
         for (QProcess& start : starts) {
             if (start.state() == QProcess::NotRunning)
                 QCOMPARE(start.exitCode(), 0);
