@@ -57,7 +57,7 @@ void CallStore::importUnsaved()
     // All or nothing, and the file goes only once its calls are in: a kill meanwhile loses none, and a
     // call already stored (the run was killed as the database took it) is not added twice.
     QSqlDatabase db = m_db.handle();
-    QString reason;
+    QSqlError failure;
     bool written = db.transaction();
     int added = 0;
     for (const UnsavedCalls::Entry& entry : contents.entries) {
@@ -70,7 +70,7 @@ void CallStore::importUnsaved()
         // row id is no business of this file's, and the call is added as a new one.
         const bool update = entry.rowId > 0 && hasRow(entry.logged, entry.rowId);
         Unsaved pending{++m_nextSerial, call, update, entry.rowId, entry.logged};
-        written = write(pending, &reason);
+        written = write(pending, &failure);
         ++added;
     }
     if (written && db.commit()) {
@@ -97,7 +97,7 @@ void CallStore::importUnsaved()
                        "the next start adds them.")
             .arg(contents.entries.size())
             .arg(sideFile, m_db.path(),
-                 reason.isEmpty() ? SqliteDatabase::describe(db.lastError()) : reason));
+                 SqliteDatabase::describe(failure.isValid() ? failure : db.lastError())));
 }
 
 bool CallStore::hasRow(const LoggedCall& call, qint64 rowId)
@@ -179,8 +179,7 @@ std::optional<CallerMatch> CallStore::lookupCaller(const QString& received)
         QStringLiteral("SELECT Name, sound FROM UsersList WHERE number = ? ORDER BY rowid LIMIT 1"));
     query.addBindValue(received.trimmed());
     if (!query.exec()) {
-        reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()),
-                      SqliteDatabase::describe(query.lastError()));
+        reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()), query.lastError());
         return std::nullopt;
     }
     if (!query.next())
@@ -215,7 +214,7 @@ void CallStore::updateLastCall(const LoggedCall& call)
     writeNewCalls();
 }
 
-bool CallStore::write(Unsaved& pending, QString* reason)
+bool CallStore::write(Unsaved& pending, QSqlError* failure)
 {
     QSqlQuery query(m_db.handle());
     if (pending.inserted) {
@@ -233,8 +232,7 @@ bool CallStore::write(Unsaved& pending, QString* reason)
         query.addBindValue(pending.call.name);
     }
     if (!query.exec()) {
-        *reason = SqliteDatabase::describe(query.lastError());
-        m_damaged = SqliteDatabase::isDamage(query.lastError());
+        *failure = query.lastError();
         return false;
     }
     if (!pending.inserted) {
@@ -293,18 +291,16 @@ void CallStore::flushUnsaved()
         return;
     }
     while (!m_unsaved.isEmpty()) {
-        QString reason;
-        if (!m_db.isOpen()) {
-            reason = QStringLiteral("the database is not open");
-        } else if (write(m_unsaved.first(), &reason)) {
+        QSqlError failure(QStringLiteral("the database is not open"));
+        if (m_db.isOpen() && write(m_unsaved.first(), &failure)) {
             m_unsaved.removeFirst();
             continue;
         }
         const LoggedCall& call = m_unsaved.first().call;
         reportFailure(QStringLiteral("save the call from %1 (%2) of %3")
                           .arg(call.name, call.number, call.dateTime.toString(CallSchema::kDateTimeFormat)),
-                      reason);
-        m_lastFailure = reason;
+                      failure);
+        m_lastFailure = SqliteDatabase::describe(failure);
         if (!m_retryTimer->isActive())
             m_retryTimer->start(kRetryIntervalMs);
         keepHeldCalls();
@@ -320,16 +316,16 @@ void CallStore::flushUnsaved()
         finishClosing({});
 }
 
-void CallStore::reportFailure(const QString& what, const QString& reason)
+void CallStore::reportFailure(const QString& what, const QSqlError& failure)
 {
     if (m_failing)
         return;
     m_failing = true;
-    const QString advice = m_damaged ? QStringLiteral("the file is damaged. ")
+    const QString advice = SqliteDatabase::isDamage(failure) ? QStringLiteral("the file is damaged. ")
                                            + SqliteDatabase::recoveryAdvice(m_db.path())
                                      : QStringLiteral("check that the disk has room and that no other "
                                                       "program holds the file.");
     emit storeFailed(QStringLiteral("Cannot %1 in %2: %3.\nNimbrel keeps the calls it shows and saves them "
                                     "as soon as the database accepts them again; %4")
-                         .arg(what, m_db.path(), reason, advice));
+                         .arg(what, m_db.path(), SqliteDatabase::describe(failure), advice));
 }

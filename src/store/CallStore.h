@@ -12,6 +12,7 @@
 
 class Clock;
 class ClockTimer;
+class QSqlError;
 
 struct CallerMatch {
     QString name;
@@ -80,10 +81,10 @@ private:
         LoggedCall logged; // the inserted row as it was written
     };
 
-    bool write(Unsaved& pending, QString* reason);
+    bool write(Unsaved& pending, QSqlError* failure);
     void flushUnsaved();
     void writeNewCalls();
-    void reportFailure(const QString& what, const QString& reason);
+    void reportFailure(const QString& what, const QSqlError& failure);
     void importUnsaved();
     // Whether PhoneCalls holds the call; with a row id, whether that row is the call.
     bool hasRow(const LoggedCall& call, qint64 rowId = 0);
@@ -99,7 +100,6 @@ private:
     Unsaved m_last;
     quint64 m_nextSerial = 0;
     bool m_failing = false;
-    bool m_damaged = false; // the last write failed on a damaged page
     bool m_writesHeld = false;
     bool m_closing = false;
     QString m_lastFailure;
