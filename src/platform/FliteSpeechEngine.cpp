@@ -1,5 +1,7 @@
 #include "FliteSpeechEngine.h"
 
+#include "SoundPlayer.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -44,18 +46,11 @@ bool FliteSpeechEngine::openSound(QString* error)
     // Tried again at each text while it fails: the sound server may start after the program.
     if (m_context)
         return true;
-    int result = ca_context_create(&m_context);
-    if (result == CA_SUCCESS) {
-        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Nimbrel", nullptr);
-        result = ca_context_open(m_context);
-        if (result != CA_SUCCESS) {
-            ca_context_destroy(m_context);
-            m_context = nullptr;
-        }
-    }
-    if (result != CA_SUCCESS)
+    int result = CA_SUCCESS;
+    m_context = openCanberra(&result);
+    if (!m_context)
         *error = QStringLiteral("no sound could be played (%1)").arg(QString::fromUtf8(ca_strerror(result)));
-    return result == CA_SUCCESS;
+    return m_context;
 }
 
 QString FliteSpeechEngine::fileOf(quint32 id) const

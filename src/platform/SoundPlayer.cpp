@@ -4,22 +4,29 @@
 
 CanberraSoundPlayer::CanberraSoundPlayer() = default;
 
+ca_context* openCanberra(int* result)
+{
+    ca_context* context = nullptr;
+    *result = ca_context_create(&context);
+    if (*result != CA_SUCCESS)
+        return nullptr;
+    ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Nimbrel", nullptr);
+    *result = ca_context_open(context);
+    if (*result != CA_SUCCESS) {
+        ca_context_destroy(context);
+        return nullptr;
+    }
+    return context;
+}
+
 bool CanberraSoundPlayer::open()
 {
     // Opened at the first sound rather than at start-up: connecting to the sound server takes time.
     if (m_context || m_openFailed)
         return m_context;
-    if (ca_context_create(&m_context) != CA_SUCCESS) {
-        m_context = nullptr;
-        m_openFailed = true;
-        return false;
-    }
-    ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Nimbrel", nullptr);
-    if (ca_context_open(m_context) != CA_SUCCESS) {
-        ca_context_destroy(m_context);
-        m_context = nullptr;
-        m_openFailed = true;
-    }
+    int result = CA_SUCCESS;
+    m_context = openCanberra(&result);
+    m_openFailed = !m_context;
     return m_context;
 }
 

@@ -4,6 +4,10 @@
 
 struct ca_context;
 
+// A libcanberra context named for Nimbrel and connected to the sound server; null, with canberra's result
+// code, when there is none to connect to.
+ca_context* openCanberra(int* result);
+
 // What the program needs of the sound system: play a wave file, or one of the desktop's event sounds,
 // in the background.
 class SoundPlayer
