@@ -51,6 +51,12 @@ QString AppPaths::appFile(const QString& name) const
     return QDir(m_appPath).filePath(name);
 }
 
+QString AppPaths::runtimeFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
 QString AppPaths::settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)

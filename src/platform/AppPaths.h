@@ -24,6 +24,9 @@ public:
 
     // The per-user settings file: $XDG_CONFIG_HOME/Nimbrel/Nimbrel.conf.
     static QString settingsFile();
+    // The user's private runtime folder ($XDG_RUNTIME_DIR, in memory), else the temporary folder: the
+    // single-instance lock and socket, and the sound of what is being said.
+    static QString runtimeFolder();
 
 private:
     QString m_appPath;

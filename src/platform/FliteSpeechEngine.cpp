@@ -1,9 +1,9 @@
 #include "FliteSpeechEngine.h"
 
+#include "AppPaths.h"
 #include "SoundPlayer.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 #include <canberra.h>
 #include <flite/flite.h>
@@ -11,22 +11,10 @@
 extern "C" cst_voice* register_cmu_us_kal16(const char* voxdir);
 extern "C" void unregister_cmu_us_kal16(cst_voice* voice);
 
-namespace
-{
-
-// The runtime folder is private to the user and lives in memory; each text's wave file is gone once
-// played, and the folder at the end.
-QString waveFolder()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (runtime.isEmpty() ? QDir::tempPath() : runtime) + QStringLiteral("/nimbrel-speech-XXXXXX");
-}
-
-} // namespace
-
 FliteSpeechEngine::FliteSpeechEngine(Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_files(waveFolder())
+    // Private to the user and in memory; each text's wave file goes once played, the folder at the end.
+    , m_files(AppPaths::runtimeFolder() + QStringLiteral("/nimbrel-speech-XXXXXX"))
     , m_failures(clock)
 {
     flite_init();

@@ -1,29 +1,15 @@
 #include "SingleInstance.h"
 
+#include "AppPaths.h"
 #include "Clock.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
-
-namespace
-{
-
-// The user's own runtime folder holds both the lock and the socket, so that each session (and each
-// test) has its own instance.
-QString runtimeFolder()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
-}
-
-} // namespace
 
 SingleInstance::SingleInstance(Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_name(runtimeFolder() + QStringLiteral("/nimbrel.socket"))
-    , m_lock(runtimeFolder() + QStringLiteral("/nimbrel.lock"))
+    , m_name(AppPaths::runtimeFolder() + QStringLiteral("/nimbrel.socket"))
+    , m_lock(AppPaths::runtimeFolder() + QStringLiteral("/nimbrel.lock"))
     , m_knockAgain(clock.createTimer())
 {
     m_knockAgain->setSingleShot(true);
