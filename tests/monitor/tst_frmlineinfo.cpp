@@ -201,6 +201,12 @@ private slots:
         larger.setPointSizeF(larger.pointSizeF() * 2);
         grid.FitGridColumns(larger, 15);
         QVERIFY(grid.ColWidth(2) > withTheLateName);
+        RecentCallsGrid atOnce; // and so is a new scale, as if it had been the first
+        atOnce.appendCall(call("1", QString(30, 'W')));
+        atOnce.appendCall(call("2", QString(31, 'W')));
+        atOnce.FitGridColumns(larger, 30);
+        grid.FitGridColumns(larger, 30);
+        QCOMPARE(grid.ColWidth(2), atOnce.ColWidth(2));
         for (int i = 3; i <= RecentCallsGrid::kMaxCalls + 5; ++i) {
             grid.appendCall(call(QString::number(i), "Ann"));
             if (i % 1000 == 0)
