@@ -8,12 +8,16 @@
 #include "ImageButton.h"
 #include "SkinStore.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScreen>
 
 namespace
 {
+
+constexpr int kMargin = 8;
+constexpr qreal kTextPoints = 13.5;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QColor& color)
 {
@@ -44,7 +48,7 @@ frmSplash::frmSplash(const SkinStore& skins, QWidget* parent)
 
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(13.5);
+    font.setPointSizeF(kTextPoints);
     QFont bold = font;
     bold.setBold(true);
     lblincomingcall = makeLabel(this, QStringLiteral("lblincomingcall"), bold, QColor(128, 0, 128));
@@ -56,9 +60,9 @@ frmSplash::frmSplash(const SkinStore& skins, QWidget* parent)
     band.setColor(QPalette::Window, QColor(128, 255, 255));
     lblincomingcall->setPalette(band);
     lblname = makeLabel(this, QStringLiteral("lblname"), font, Qt::red);
-    lblname->move(104, 40);
+    lblname->move(kMargin, 40);
     lblnumber = makeLabel(this, QStringLiteral("lblnumber"), font, Qt::red);
-    lblnumber->move(104, 72);
+    lblnumber->move(kMargin, 72);
 
     imgClose = ImageButton::addWindowBox(this, m_skins, QStringLiteral("imgClose"), QStringLiteral("Close"),
                                          QRect(248, 0, 25, 25), {SkinStore::CloseUp, SkinStore::CloseDown},
@@ -78,9 +82,16 @@ void frmSplash::Form_Load(const QString& callName, const QString& number)
 void frmSplash::updateCaller(const QString& callName, const QString& number)
 {
     setAccessibleName(QStringLiteral("Incoming call: %1, %2").arg(callName, number));
-    // From the labels' left edge to the window's right edge.
-    const int room = width() - lblname->x() - 4;
+    // The whole width: a name of 30 characters and a number of 20, the longest stored, fit whole at the
+    // desktop's font. Shorter ones are drawn larger, up to the pop-up's own size.
+    const int room = width() - 2 * kMargin;
     for (const auto& [label, text] : {std::pair{lblname, callName}, {lblnumber, number}}) {
+        QFont font = label->font();
+        font.setPointSizeF(kTextPoints);
+        const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+        if (wide > room)
+            font.setPointSizeF(std::max(kTextPoints * room / wide * 0.97, QApplication::font().pointSizeF()));
+        label->setFont(font);
         ElidedText::show(label, text, room);
         label->adjustSize();
     }

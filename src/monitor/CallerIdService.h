@@ -45,9 +45,6 @@ public:
     // The last received number that the phone list did not name, and the one the user picked instead.
     QString unknownNumber() const { return m_monitor.calls().unknownNumber(); }
     void setUnknownNumber(const QString& number) { m_monitor.calls().setUnknownNumber(number); }
-    // The current call, as the caller boxes show it; empty between calls.
-    QString number() const { return m_monitor.calls().number(); }
-    QString callName() const { return m_monitor.calls().callName(); }
 
     const MonitorSettings& options() const { return m_options; }
     const AppPaths& paths() const { return m_paths; }

@@ -192,11 +192,15 @@ void LineMonitor::start()
 void LineMonitor::afterReset()
 {
     if (!m_ok) {
-        emit message(QStringLiteral("Port %1 not responding").arg(m_port), MessageKind::Plain);
-        emit statusChanged(
-            QStringLiteral("The modem on port %1 did not answer ATZ. Check that it is switched "
-                           "on and that port %1 is the modem's port.")
-                .arg(portName()));
+        // The box carries the advice whole; the status line, too narrow for it, says what happened.
+        emit message(
+            QStringLiteral("Port %1 not responding\n\nThe modem on port %2 did not answer ATZ. Check "
+                           "that it is switched on and plugged in, and that port %1 is its port "
+                           "(Setup), then press Start again.")
+                .arg(m_port)
+                .arg(portName()),
+            MessageKind::Plain);
+        emit statusChanged(QStringLiteral("The modem on port %1 did not answer ATZ.").arg(portName()));
         m_line.setControlLines(false);
         m_line.close();
         finishStart();
@@ -240,7 +244,11 @@ void LineMonitor::afterCommand(int index)
 void LineMonitor::conclude(const QString& command)
 {
     if (m_error) {
-        emit message(QStringLiteral("Port %1: Modem not Caller ID enabled").arg(m_port), MessageKind::Plain);
+        emit message(QStringLiteral("Port %1: Modem not Caller ID enabled\n\nThe modem refused every command "
+                                    "that turns caller ID on. Choose your modem in Setup, which knows its "
+                                    "command, then press Start again.")
+                         .arg(m_port),
+                     MessageKind::Plain);
         emit statusChanged(
             QStringLiteral("The modem on port %1 refused to report caller ID.").arg(portName()));
         m_line.close();

@@ -2,26 +2,14 @@
 
 #include "CallerIdService.h"
 #include "TrayIcon.h"
+#include "WindowPosition.h"
 
 #include <QSettings>
 
-namespace
-{
-
-template <typename Window, typename Make> void openWindow(QPointer<Window>& window, Make make)
-{
-    if (!window || window->isHidden()) {
-        delete window;
-        window = make();
-    }
-    ShowForm(window);
-}
-
-} // namespace
-
-MainDialogs::MainDialogs(SkinStore& skins, CallerIdService& core, const MonitorDevices& devices,
-                         QSettings& settings)
-    : m_skins(skins)
+MainDialogs::MainDialogs(QWidget* owner, SkinStore& skins, CallerIdService& core,
+                         const MonitorDevices& devices, QSettings& settings)
+    : m_owner(owner)
+    , m_skins(skins)
     , m_core(core)
     , m_devices(devices)
     , m_settings(settings)
@@ -41,10 +29,20 @@ void MainDialogs::closeDatabaseWindows()
     delete m_report;
 }
 
+template <typename Window, typename Make> void MainDialogs::open(QPointer<Window>& window, Make make)
+{
+    if (!window || window->isHidden()) {
+        delete window;
+        window = make();
+        WindowPosition::placeOver(window, m_owner);
+    }
+    ShowForm(window);
+}
+
 void MainDialogs::openPhoneList()
 {
     // The editor reads the unknown number only when it loads.
-    openWindow(m_usersList, [this] {
+    open(m_usersList, [this] {
         auto* list = new frmUsersList(m_skins, m_core.announcer().speech(), m_core.phoneList());
         list->Form_Load(m_core.unknownNumber());
         return list;
@@ -53,7 +51,7 @@ void MainDialogs::openPhoneList()
 
 void MainDialogs::openReport()
 {
-    openWindow(m_report, [this] {
+    open(m_report, [this] {
         auto* report = new frmReport(m_skins, m_core.store(), m_devices.viewer, m_devices.clock,
                                      m_core.paths().dataFile(QStringLiteral("CallLog.txt")));
         report->Form_Load();
@@ -63,7 +61,7 @@ void MainDialogs::openReport()
 
 void MainDialogs::openCommSetup()
 {
-    openWindow(m_commSetup, [this] {
+    open(m_commSetup, [this] {
         auto* setup = new CommSetup(m_skins, m_core);
         setup->Form_Load();
         return setup;
@@ -72,7 +70,7 @@ void MainDialogs::openCommSetup()
 
 void MainDialogs::openAbout()
 {
-    openWindow(m_about, [this] {
+    open(m_about, [this] {
         auto* about = new frmAbout(m_skins, m_devices.help,
                                    {m_core.paths().appPath(), m_core.store().path(), m_settings.fileName()});
         about->Form_Load();

@@ -17,7 +17,9 @@ struct MonitorDevices;
 class MainDialogs
 {
 public:
-    MainDialogs(SkinStore& skins, CallerIdService& core, const MonitorDevices& devices, QSettings& settings);
+    // Each opens over owner.
+    MainDialogs(QWidget* owner, SkinStore& skins, CallerIdService& core, const MonitorDevices& devices,
+                QSettings& settings);
     // They borrow the main window's pictures and the database, so they go before either.
     ~MainDialogs();
 
@@ -34,6 +36,9 @@ public:
     frmAbout* about() const { return m_about; }
 
 private:
+    template <typename Window, typename Make> void open(QPointer<Window>& window, Make make);
+
+    QWidget* m_owner;
     SkinStore& m_skins;
     CallerIdService& m_core;
     const MonitorDevices& m_devices;

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -21,6 +23,26 @@ RecentCallsModel::Row rowOf(const LoggedCall& call)
 {
     return {call.dateTime, call.number, call.name};
 }
+
+// The current cell framed solidly in the skin's highlight colour, 8:1 against the white cells, instead of
+// the style's faint dotted mark.
+class CurrentCellFrame : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!option.state.testFlag(QStyle::State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -96,6 +118,7 @@ RecentCallsGrid::RecentCallsGrid(QWidget* parent)
     : QTableView(parent)
 {
     setModel(&m_model);
+    setItemDelegate(new CurrentCellFrame(this));
     setTabKeyNavigation(false); // Tab leaves the grid for the commands; the arrows move in it
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

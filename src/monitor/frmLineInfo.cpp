@@ -12,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSettings>
 #include <QShortcut>
 
@@ -29,7 +28,8 @@ constexpr int kButtonHeight = 22;
 MessageBox::Icon iconFor(CallerIdService::Notice notice)
 {
     using Icon = MessageBox::Icon;
-    return std::array{Icon::None, Icon::Critical, Icon::Warning, Icon::Information}.at(size_t(notice));
+    // The modem's plain refusals are warnings to act on, not failures of the program.
+    return std::array{Icon::Warning, Icon::Critical, Icon::Warning, Icon::Information}.at(size_t(notice));
 }
 
 } // namespace
@@ -41,12 +41,13 @@ frmLineInfo::frmLineInfo(const MonitorDevices& devices, const AppPaths& paths, Q
     , m_settings(settings)
     , m_skins(paths.appPath())
     , m_core(devices, paths, settings)
-    , m_dialogs(m_skins, m_core, m_devices, settings)
+    , m_dialogs(this, m_skins, m_core, m_devices, settings)
 {
     setObjectName(QStringLiteral("frmLineInfo"));
     setWindowTitle(QStringLiteral("Nimbrel"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(paths.appFile(QStringLiteral("nimbrel.png"))));
+    Accessibility::setRole(this, QAccessible::Window);
     new WindowDragger(this);
     createControls();
     wireCore();
@@ -64,13 +65,6 @@ double frmLineInfo::twipsPerPixel() const
 
 void frmLineInfo::createControls()
 {
-    // The caller boxes lie behind the grid: the user reads the current call in the grid and the pop-up.
-    CallName = new QLineEdit(this);
-    CallName->setObjectName(QStringLiteral("CallName"));
-    Number = new QLineEdit(this);
-    Number->setObjectName(QStringLiteral("Number"));
-    for (QLineEdit* box : {CallName, Number})
-        box->setFocusPolicy(Qt::NoFocus); // hidden behind the grid: never a stop of the Tab key
     FlexGrid = new RecentCallsGrid(this);
     FlexGrid->setObjectName(QStringLiteral("FlexGrid"));
     FlexGrid->setAccessibleName(QStringLiteral("Recent calls"));
@@ -162,20 +156,15 @@ void frmLineInfo::wireCore()
     connect(&m_core, &CallerIdService::callCompleted, this, [this](const LoggedCall& call) {
         FlexGrid->appendCall(call);
         fitGridColumns();
-        showCallerBoxes();
         showSplash(call);
     });
     connect(&m_core, &CallerIdService::callUpdated, this, [this](const LoggedCall& call) {
         FlexGrid->updateLastCall(call);
         fitGridColumns();
-        showCallerBoxes();
         if (m_splash)
             m_splash->updateCaller(call.name, call.number);
     });
-    connect(&m_core, &CallerIdService::callOver, this, [this] {
-        closeSplash();
-        showCallerBoxes();
-    });
+    connect(&m_core, &CallerIdService::callOver, this, &frmLineInfo::closeSplash);
 }
 
 bool frmLineInfo::Form_Load(QString* error)
@@ -187,10 +176,7 @@ bool frmLineInfo::Form_Load(QString* error)
     lblcaption->move(8, 2);
     ButtonLook::setPicture(ImgMinimize, m_skins, SkinStore::MinimizeUp);
     ButtonLook::setPicture(imgClose, m_skins, SkinStore::CloseUp);
-    Number->setGeometry(200, 148, 160, 18);
-    CallName->setGeometry(26, 148, 160, 18);
 
-    showCallerBoxes();
     WindowPosition::restore(this, m_settings, twipsPerPixel());
     m_tray.AddTrayIcon(windowIcon(), QStringLiteral("Nimbrel"), this);
     // Started at login: out of the way, in the notification area where there is one.
@@ -240,17 +226,14 @@ void frmLineInfo::showMonitoringState(bool monitoring)
     const QColor color = monitoring ? ButtonLook::refusedColor() : ButtonLook::kReleasedColor;
     for (QLabel* label : {lblComm, lblReport, lbllist})
         ButtonLook::setForeColor(label, color);
+    // Refused for the keyboard and for screen readers too, not only drawn grey.
+    for (QWidget* part : {imgComm, lblComm, ImgReport, lblReport, imgList, lbllist})
+        part->setEnabled(!monitoring);
 }
 
 void frmLineInfo::showStatus(const QString& text)
 {
     ElidedText::show(lblStatus, text, lblStatus->width());
-}
-
-void frmLineInfo::showCallerBoxes()
-{
-    Number->setText(m_core.number());
-    CallName->setText(m_core.callName());
 }
 
 void frmLineInfo::fitGridColumns()

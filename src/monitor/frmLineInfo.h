@@ -12,7 +12,6 @@
 
 class ButtonLabel;
 class QLabel;
-class QLineEdit;
 class QSettings;
 class RecentCallsGrid;
 
@@ -40,8 +39,6 @@ public:
     RecentCallsGrid* FlexGrid = nullptr;
     QLabel* lblcaption = nullptr;
     QLabel* lblStatus = nullptr;
-    QLineEdit* Number = nullptr;
-    QLineEdit* CallName = nullptr;
     ButtonLabel* imgstart = nullptr;
     ButtonLabel* lblstart = nullptr;
     ButtonLabel* imgComm = nullptr;
@@ -80,7 +77,6 @@ private:
     void createControls();
     void wireCore();
     void showMonitoringState(bool monitoring);
-    void showCallerBoxes();
     // The status line, cut to its width; the whole text in its tooltip.
     void showStatus(const QString& text);
     void fitGridColumns();

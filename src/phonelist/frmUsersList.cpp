@@ -67,9 +67,11 @@ frmUsersList::frmUsersList(SkinStore& skins, SpeechService& speech, PhoneList& p
     button({imgCancel, lblCancel, QStringLiteral("Cancel"), QStringLiteral("Close"), at(298, 250), Qt::Key_C,
             [this](bool) { close(); }});
     connect(lstphonedir, &QListWidget::itemClicked, this, &frmUsersList::lstphonedir_Click);
-    // The arrow keys pick a line as a click does.
-    connect(lstphonedir, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* item) {
-        if (item && lstphonedir->hasFocus())
+    // The arrow keys pick a line as a click does; the list taking the focus picks none, so the number of
+    // the caller being added stays in its box.
+    connect(lstphonedir, &QListWidget::itemSelectionChanged, this, [this] {
+        const QListWidgetItem* item = lstphonedir->currentItem();
+        if (item && item->isSelected() && lstphonedir->hasFocus())
             lstphonedir_Click();
     });
     connect(imgSound, &ButtonLabel::released, this, &frmUsersList::imgSound_MouseUp);
@@ -88,10 +90,10 @@ frmUsersList::frmUsersList(SkinStore& skins, SpeechService& speech, PhoneList& p
 void frmUsersList::Form_Load(const QString& unknownNumber)
 {
     ImageButton::loadWindow(this, m_skins, m_buttons);
-    showSound(false);
     lblcaption->move(8, 2);
     fillList();
     txtPhone->setText(unknownNumber.trimmed());
+    txtname->setFocus(); // a caller's number is in its box: the name is what is left to type
 }
 
 void frmUsersList::fillList()
@@ -99,6 +101,7 @@ void frmUsersList::fillList()
     lstphonedir->clear();
     txtname->clear();
     txtPhone->clear();
+    showSound(false); // the next entry is rung for only when asked
     QString error;
     const QList<PhoneListEntry> entries = m_phoneList.FillPhoneList(&error);
     for (const PhoneListEntry& entry : entries) {
@@ -147,10 +150,10 @@ bool frmUsersList::report(bool done, const QString& error)
 void frmUsersList::add(bool byLabel)
 {
     QString error;
-    if (report(m_phoneList.AddPhoneListEntry(txtname->text(), txtPhone->text(), m_soundOn, &error), error)) {
+    const bool sound = m_soundOn;
+    if (report(m_phoneList.AddPhoneListEntry(txtname->text(), txtPhone->text(), sound, &error), error)) {
         fillList();
-        if (byLabel)
-            showSound(false);
+        showSound(sound && !byLabel); // Add's picture keeps the check for a run of entries alike
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ReportJobs.h"
 
+#include "CallRules.h"
 #include "CallSchema.h"
 #include "CallStore.h"
 #include "DateTimeText.h"
@@ -114,7 +115,8 @@ void ReportWriter::slice()
         return;
     }
     emit progress(m_done, m_total);
-    emit finished(true, QStringLiteral("%1 calls written to %2.").arg(m_done).arg(m_file.fileName()));
+    emit finished(true,
+                  QStringLiteral("%1 written to %2.").arg(CallRules::callCount(m_done), m_file.fileName()));
 }
 
 void ReportWriter::fail(const QString& reason)
@@ -198,7 +200,7 @@ void CallsClearer::end(bool ok, const QString& reason)
     m_store.releaseWrites();
     emit progress(m_done, m_total);
     if (ok)
-        emit finished(true, QStringLiteral("%1 calls deleted.").arg(m_done));
+        emit finished(true, QStringLiteral("%1 deleted.").arg(CallRules::callCount(m_done)));
     else
         emit finished(false,
                       QStringLiteral("Cannot delete the calls: %1.\nNo call was deleted.").arg(reason));

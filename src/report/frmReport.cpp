@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "ButtonLabel.h"
+#include "CallRules.h"
 #include "CallStore.h"
 #include "Clock.h"
 #include "ImageButton.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 
 namespace
@@ -30,12 +32,15 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& name, QDate earliest)
     return picker;
 }
 
-QComboBox* makeTimeBox(QWidget* parent, const QString& name)
+// An editable box would be named by the time typed in it; a screen reader names it as its label does.
+QComboBox* makeTimeBox(QWidget* parent, const QString& name, const QString& label)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setAccessibleName(label);
+    box->lineEdit()->setAccessibleName(label);
     return box;
 }
 
@@ -59,7 +64,7 @@ frmReport::frmReport(SkinStore& skins, CallStore& store, TextViewer& viewer, Clo
     lblStartDate->setBuddy(txtStartDate);
     lblstarttime = new QLabel(QStringLiteral("Start Time"), this);
     lblstarttime->move(214, 26);
-    txtstarttime = makeTimeBox(this, QStringLiteral("txtstarttime"));
+    txtstarttime = makeTimeBox(this, QStringLiteral("txtstarttime"), lblstarttime->text());
     txtstarttime->setGeometry(284, 22, 86, 24);
     lblstarttime->setBuddy(txtstarttime);
     lblenddate = new QLabel(QStringLiteral("End Date"), this);
@@ -69,7 +74,7 @@ frmReport::frmReport(SkinStore& skins, CallStore& store, TextViewer& viewer, Clo
     lblenddate->setBuddy(txtEndDate);
     lblendtime = new QLabel(QStringLiteral("End Time"), this);
     lblendtime->move(214, 58);
-    txtendtime = makeTimeBox(this, QStringLiteral("txtendtime"));
+    txtendtime = makeTimeBox(this, QStringLiteral("txtendtime"), lblendtime->text());
     txtendtime->setGeometry(284, 54, 86, 24);
     lblendtime->setBuddy(txtendtime);
 
@@ -179,9 +184,8 @@ void frmReport::DeleteCallsInRange()
     // Deleted calls cannot be brought back, and a misplaced click must not erase them.
     m_job = clearer;
     MessageBox::ask(this,
-                    QStringLiteral("Delete the %1 calls from %2?\nThey cannot be brought back.")
-                        .arg(count)
-                        .arg(range->describe()),
+                    QStringLiteral("Delete the %1 from %2?\nThey cannot be brought back.")
+                        .arg(CallRules::callCount(count), range->describe()),
                     [this, clearer](bool yes) {
                         QString error;
                         if (!yes || !clearer->start(&error)) {

@@ -5,6 +5,7 @@
 #include "PortTable.h"
 #include "SkinStore.h"
 #include "WindowDragger.h"
+#include "WindowPosition.h"
 #include "frmCommManual.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
     lblcaption = ImageButton::setUpDialog(this, QStringLiteral("CommSetup"), QStringLiteral("Modem..."),
                                           QSize(380, 221));
     lblcaption->setText(QStringLiteral("Setup"));
+    setAccessibleName(lblcaption->text()); // what a screen reader says is what the window shows
     new WindowDragger(this);
     lblmodem = new QLabel(QStringLiteral("Select the modem"), this);
     lblmodem->setGeometry(10, 22, 360, 18);
@@ -81,7 +83,16 @@ void CommSetup::FillModemList()
     });
     lstmdm->addItems(lines);
     lstmdm->setCurrentIndex(-1);
-    if (!m_found.problems.isEmpty())
+    // The modem in use, when a line names its port and command, is shown chosen.
+    const auto inUse = std::find_if(lines.cbegin(), lines.cend(), [this](const QString& line) {
+        QString unreadable;
+        const std::optional<ModemList::Choice> choice = ModemList::readLine(line, &unreadable);
+        return choice && m_shown.modem && choice->port == m_shown.modem->port
+               && choice->command == m_shown.modem->command;
+    });
+    if (inUse != lines.cend())
+        lstmdm->setCurrentIndex(int(inUse - lines.cbegin()));
+    else if (!m_found.problems.isEmpty())
         lblDevice->setText(m_found.problems.join(QLatin1Char('\n')));
     else if (lines.isEmpty())
         lblDevice->setText(
@@ -105,8 +116,12 @@ void CommSetup::showDevice()
         choice && choice->port
             ? m_found.devicePaths.value(*choice->port, m_target.ports().devicePath(*choice->port))
             : QString();
-    lblDevice->setText(device.isEmpty() ? QString()
-                                        : QStringLiteral("Port %1 is %2.").arg(*choice->port).arg(device));
+    if (choice && !choice->port)
+        lblDevice->setText(
+            QStringLiteral("No port is known for this modem: you choose it when you press OK."));
+    else
+        lblDevice->setText(
+            device.isEmpty() ? QString() : QStringLiteral("Port %1 is %2.").arg(*choice->port).arg(device));
     lblDevice->setToolTip(lblDevice->text());
 }
 
@@ -162,6 +177,7 @@ void CommSetup::askPort(const ModemList::Choice& choice)
 {
     m_manual = new frmCommManual(m_skins, m_target.ports(), this);
     m_manual->Form_Load();
+    WindowPosition::placeOver(m_manual, this);
     connect(m_manual, &frmCommManual::portChosen, this, [this, choice](int port) {
         m_target.setManualPort(port);
         finishSave(ModemList::Choice{port, choice.command}, {});

@@ -15,6 +15,7 @@ frmCommManual::frmCommManual(SkinStore& skins, const PortTable& ports, QWidget* 
     lblcaption = ImageButton::setUpDialog(this, QStringLiteral("frmCommManual"), QStringLiteral("CommManual"),
                                           QSize(380, 229));
     lblcaption->setText(QStringLiteral("Communication Port Manual Setup"));
+    setAccessibleName(lblcaption->text()); // what a screen reader says is what the window shows
     setWindowModality(Qt::WindowModal);
     txtNotification = new QPlainTextEdit(this);
     txtNotification->setObjectName(QStringLiteral("txtNotification"));
@@ -55,10 +56,10 @@ QString frmCommManual::notification(const PortTable& ports)
                "Nimbrel was unable to auto-detect the communication port of your modem. To find its "
                "device, plug the modem in and run \"ls -l /dev/serial/by-id/\" in a terminal: the "
                "link of your modem ends in ttyACM, ttyUSB or ttyS and a number.\n"
-               "The port numbers stand for these devices: %1.\n"
                "Example: a modem on /dev/ttyACM0 is port 1. Select the indicated comm port from the "
-               "list below then press OK.")
-        .arg(devices.join(QStringLiteral(", ")));
+               "list below then press OK.\n"
+               "The port numbers stand for these devices:\n%1")
+        .arg(devices.join(QLatin1Char('\n'))); // a line each, so no path is broken across two
 }
 
 void frmCommManual::ok()

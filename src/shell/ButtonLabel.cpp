@@ -2,8 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace
 {
@@ -71,11 +70,9 @@ void ButtonLabel::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
     if (!m_focusOf || !m_focusOf->hasFocus())
         return;
-    // The style's own focus mark, in the caption's colour, just inside the button's edge.
-    QStylePainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(3, 3, -3, -3);
-    option.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    // A solid frame in the caption's colour just inside the button's edge: the style's dotted mark is too
+    // faint on the button pictures.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
 }

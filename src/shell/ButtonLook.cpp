@@ -2,7 +2,6 @@
 
 #include "SkinStore.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 
@@ -23,9 +22,9 @@ QColor foreColor(const QLabel* label)
 
 QColor refusedColor()
 {
-    // The desktop's colour for what cannot be used now: the button-face colour itself would vanish on
-    // a light button picture.
-    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    // The skin's colour for what cannot be used now: the button-face colour itself would vanish on a light
+    // button picture, and a dark theme's grey would too.
+    return SkinStore::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
 
 void setPicture(QLabel* image, const SkinStore& skins, int picture)

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "ButtonLabel.h"
 #include "ButtonLook.h"
+#include "CloseKeys.h"
 #include "SkinStore.h"
 
 #include <QShortcut>
@@ -158,8 +159,8 @@ QLabel* setUpDialog(QWidget* window, const QString& name, const QString& title, 
     window->setWindowTitle(title);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setFixedSize(size);
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window,
-                     &QWidget::close);
+    CloseKeys::install(window);
+    Accessibility::setRole(window, QAccessible::Dialog);
     auto* caption = new QLabel(title, window);
     caption->setObjectName(QStringLiteral("lblcaption"));
     QFont bold = caption->font();

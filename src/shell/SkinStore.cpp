@@ -30,6 +30,28 @@ SkinStore::SkinStore(QString appPath)
 {
 }
 
+QPalette SkinStore::palette()
+{
+    const QColor face(0xef, 0xef, 0xef);
+    QPalette palette(face, face);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+        palette.setColor(group, QPalette::Highlight, QColor(0x1a, 0x4e, 0x8a));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::PlaceholderText, QColor(0x6e, 0x6e, 0x6e));
+    }
+    // Greyed text still readable on the light pictures: 4.6:1 against white.
+    const QColor greyed(0x75, 0x75, 0x75);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, greyed);
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
+}
+
 QString SkinStore::skinFolder() const
 {
     return QDir(m_appPath).filePath(QStringLiteral("Skin"));
@@ -41,6 +63,7 @@ void SkinStore::LoadSkin(QWidget* form)
     const QString background = backgroundFor(formName);
     if (background.isEmpty())
         return;
+    form->setPalette(palette());
     const QDir folder(skinFolder());
     auto* label = form->findChild<QLabel*>(QStringLiteral("imgBackground"), Qt::FindDirectChildrenOnly);
     if (!label) {

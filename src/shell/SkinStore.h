@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
@@ -35,6 +36,10 @@ public:
     void LoadSkin(QWidget* form);
 
     QPixmap imgSkins(int index) const { return m_pictures.at(size_t(index)); }
+
+    // The colours of everything drawn on a skin: dark text on light boxes, as the light pictures need,
+    // whatever the desktop's theme. Windows without a skin keep the theme's colours.
+    static QPalette palette();
 
 private:
     QString m_appPath;

@@ -35,4 +35,18 @@ void save(const QWidget* window, QSettings& settings, double twipsPerPixel)
     settings.setValue(QStringLiteral("Window/Left"), QString::number(qRound(window->x() * twipsPerPixel)));
 }
 
+void placeOver(QWidget* dialog, const QWidget* owner)
+{
+    QRect place(QPoint(), dialog->size());
+    place.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(
+            std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+    }
+    dialog->move(place.topLeft());
+}
+
 } // namespace WindowPosition

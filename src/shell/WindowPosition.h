@@ -10,5 +10,7 @@ namespace WindowPosition
 // Moves the window where it was, when that is still wholly on a screen.
 void restore(QWidget* window, const QSettings& settings, double twipsPerPixel);
 void save(const QWidget* window, QSettings& settings, double twipsPerPixel);
+// Centres a dialog over its owner, wholly on the owner's screen.
+void placeOver(QWidget* dialog, const QWidget* owner);
 
 } // namespace WindowPosition

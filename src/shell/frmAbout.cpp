@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "CloseKeys.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
 
@@ -79,6 +80,7 @@ void frmAbout::showHtmlGuide(const QString& indexPath)
         m_helpWindow->setWindowTitle(QStringLiteral("Nimbrel Help"));
         m_helpWindow->setOpenExternalLinks(true);
         m_helpWindow->resize(640, 520);
+        CloseKeys::install(m_helpWindow);
     }
     m_helpWindow->setSource(QUrl::fromLocalFile(indexPath));
     m_helpWindow->show();

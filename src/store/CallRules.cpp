@@ -62,4 +62,9 @@ void applyReasonWords(QString& number, QString& name)
     name.truncate(CallSchema::kNameSize);
 }
 
+QString callCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(count);
+}
+
 } // namespace CallRules

@@ -24,5 +24,7 @@ QString printable(const QString& value);
 QString textOf(QByteArrayView bytes);
 // "O" or "P", spaced or not: a reason the value was withheld, never a number to store in the phone list.
 bool isReasonCode(const QString& value);
+// "1 call", "2 calls": a count of calls as a message says it.
+QString callCount(qint64 count);
 
 } // namespace CallRules

@@ -54,19 +54,22 @@ private slots:
         QCOMPARE(program.window->splash()->lblnumber->text(), QStringLiteral("333"));
     }
 
-    void longTextsAreCutWithTheWholeInATooltip()
+    // Callers are shown whole in the pop-up; a status too long for its line is cut, whole in its tooltip.
+    void longTextsAreShownWholeOrInATooltip()
     {
         TestProgram program;
         program.load();
         program.startMonitoring();
-        const QString name(30, QLatin1Char('W'));
-        program.play("RING\nNMBR=5550100\nNAME=" + name.toLatin1());
+        // The longest the database keeps, 30 characters of name and 20 of number, are shown whole.
+        const QString name = "WOLFGANG AMADEUS VON HOHENHEIM", number = "00442079460123456789";
+        program.play("RING\nNMBR=" + number.toLatin1() + "\nNAME=" + name.toLatin1());
         const frmSplash* splash = program.window->splash();
-        QVERIFY(splash->lblname->text().endsWith(QChar(0x2026)));
-        QCOMPARE(splash->lblname->toolTip(), name);
-        QVERIFY(splash->lblname->geometry().right() < splash->width());
-        QCOMPARE(splash->lblnumber->text(), QStringLiteral("5550100")); // one that fits is shown whole
-        QCOMPARE(splash->lblnumber->toolTip(), QString());
+        for (const auto& [label, text] : {std::pair{splash->lblname, name}, {splash->lblnumber, number}}) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->toolTip(), QString());
+            QVERIFY(label->x() >= 0 && label->geometry().right() < splash->width());
+            QVERIFY(label->font().pointSizeF() >= QApplication::font().pointSizeF());
+        }
         // The status line too.
         const QLabel* status = program.window->lblStatus;
         program.core().monitor().setNcidServer(QString(300, QLatin1Char('h')), 3333);

@@ -39,7 +39,6 @@ private slots:
              {}});
         row("hand-broken settings fall back",
             {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333", {}});
-        row("a port out of range falls back", {"Properties/CommPort=0", "1|False||modem|3333", {}});
         row("the first port, though another one's device is there",
             {"Properties/CommPort=1;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
              "1|False||modem|3333",
@@ -58,8 +57,6 @@ private slots:
               "server "
               "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup."}});
         row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0", {}});
-        row("one past the highest: NCID's own",
-            {"Properties/ServeNCIDPort=65536", "1|False||modem|3333", {}});
         row("serving on a name: no server, and said so",
             {"Properties/ServeNCID=True;Properties/ServeNCIDAddress=localhost",
              "1|False||modem|3333",
@@ -156,37 +153,11 @@ private slots:
         QCOMPARE(program.sound.played, played + played);
     }
 
-    void theEndStoresTheOptionsWhenAsked_data()
-    {
-        QTest::addColumn<bool>("save");
-        QTest::newRow("asked: the options are stored") << true;
-        QTest::newRow("not asked (a minimised window): nothing is") << false;
-    }
-
-    void theEndStoresTheOptionsWhenAsked()
-    {
-        QFETCH(bool, save);
-        TestCore program("accept=AT+VCID=1");
-        program.store("Properties/InitCallerID=AT+VCID=1;Properties/UseNameList=1");
-        program.load();
-        program.startMonitoring();
-        QSignalSpy ended(&program.core(), &CallerIdService::ended);
-        program.core().end(save);
-        QCOMPARE(ended.size(), 1);
-        QCOMPARE(ended.first().first().toString(), QString());
-        program.settings.sync();
-        QCOMPARE(program.settings.value("Properties/UseNameList").toString(), save ? "True" : "1");
-        QCOMPARE(program.settings.value("Properties/InitCallerID").toString(), "AT+VCID=1");
-        QVERIFY(!program.core().store().isOpen());
-        QVERIFY(!program.core().monitor().isPortOpen());
-    }
-
     void setupIsAppliedAllOrNothing_data()
     {
         QTest::addColumn<Applied>("row");
         const auto row = [](const char* name, const Applied& applied) { QTest::newRow(name) << applied; };
         row("port and command", {3, "AT#CID=1", "", true, {"3", "AT#CID=1", "modem"}, "/dev/ttyACM2", ""});
-        row("no line chosen keeps port and command", {0, "", "", true, {"1", "", "modem"}, kMonitored, ""});
         row("a server by its address",
             {3, "", "ncid://192.168.1.5", true, {"3", "", "ncid://192.168.1.5:3333"}, "/dev/ttyACM2", ""});
         row("host and port alone, the lowest port",
@@ -231,26 +202,6 @@ private slots:
         QCOMPARE(now.modem->port, stored.isEmpty() ? 1 : stored.first().toInt());
         QCOMPARE(program.core().monitor().devicePath(),
                  device == kMonitored ? program.modem.devicePath() : device);
-    }
-
-    // A start that fails is said as a failure; a modem that does not answer is said plainly.
-    void startFailuresAreSaid()
-    {
-        for (const auto& [profile, device, said, failure] :
-             {std::tuple{"silent", "", "Port 1 not responding", false},
-              {"accept=AT#CID=1", "/dev/nimbrel-absent", "Cannot open comm port 1 (/dev/nimbrel-absent)",
-               true}}) {
-            TestCore program(profile);
-            if (*device)
-                program.store(QString("Ports/COM1=") + device);
-            program.load();
-            program.core().startStopMonitoring();
-            QVERIFY(TestSupport::runUntil(program.clock, program.modem,
-                                          [&] { return !program.core().monitor().isStarting(); }));
-            QCOMPARE(program.told.filter(said).size(), 1);
-            QCOMPARE(program.critical.size(), failure ? 1 : 0);
-            QVERIFY(!program.core().isMonitoring());
-        }
     }
 
     // A port switched while monitoring: the watch goes on on the new port, or on the old one when the

@@ -43,6 +43,8 @@ private slots:
         QCOMPARE(program.calls(), expected);
     }
 
+    // A locked database loses no call: the calls are shown, held and written once it is free again. An end
+    // asked for twice (a logout) while the last call waits for it does not start the wait over.
     void databaseFailureWhileLoggingLosesNoCall()
     {
         TestCore program;
@@ -50,36 +52,27 @@ private slots:
         program.startMonitoring();
         program.told.clear();
         QSignalSpy shown(&program.core(), &CallerIdService::callCompleted);
-        {
-            TestSupport::DatabaseLock lock(program.databasePath());
-            program.play("RING\nNMBR=111\nRING\nwait\nRING\nNMBR=222\nNAME=LATE NAME");
-            QCOMPARE(shown.size(), 2);
-            QCOMPARE(program.told.size(), 2);
-            QCOMPARE(program.told.first(), "Calls are not being saved: see the message.");
-            QVERIFY2(program.told.last().contains(program.databasePath()), qPrintable(program.told.last()));
-        }
+        std::optional<TestSupport::DatabaseLock> lock(std::in_place, program.databasePath());
+        program.play("RING\nNMBR=111\nRING\nwait\nRING\nNMBR=222\nNAME=LATE NAME");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(program.told.size(), 2);
+        QCOMPARE(program.told.first(), "Calls are not being saved: see the message.");
+        QVERIFY2(program.told.last().contains(program.databasePath()), qPrintable(program.told.last()));
+        lock.reset();
         program.clock.advance(3000);
         QCOMPARE(program.calls(), QStringList({"1|111|Unknown Caller", "2|222|LATE NAME"}));
         QCOMPARE(program.told.last(), "The call database accepts calls again; all saved.");
-    }
 
-    // A logout while the program still waits for a locked database to take its last call asks for the end
-    // again: the wait does not start over.
-    void anEndAskedForTwiceWaitsForTheDatabaseOnce()
-    {
-        TestCore program;
-        program.load();
-        program.startMonitoring();
-        TestSupport::DatabaseLock lock(program.databasePath());
-        program.play("RING\nNMBR=111");
-        QSignalSpy unloaded(&program.core(), &CallerIdService::ended);
+        lock.emplace(program.databasePath());
+        program.play("wait\nRING\nNMBR=333");
+        QSignalSpy ended(&program.core(), &CallerIdService::ended);
         program.core().end(true);
         program.clock.advance(CallStore::kClosingBoundMs - 1000);
         program.core().end(true);
         program.clock.advance(1000);
-        QCOMPARE(unloaded.size(), 1);
-        QVERIFY2(unloaded.first().first().toString().contains(".unsaved"),
-                 qPrintable(unloaded.first().first().toString()));
+        QCOMPARE(ended.size(), 1);
+        QVERIFY2(ended.first().first().toString().contains(".unsaved"),
+                 qPrintable(ended.first().first().toString()));
     }
 };
 

@@ -8,9 +8,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QScreen>
+
+#include <cmath>
 
 using namespace Mouse;
 
@@ -45,6 +49,20 @@ QStringList tabStops(QWidget* window)
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     return stops;
+}
+
+// The contrast of two colours, as WCAG 2 measures it: 1 to 21.
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+               + 0.0722 * linear(color.blueF());
+    };
+    const double a = luminance(one), b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 LoggedCall call(const QString& number, const QString& name)
@@ -91,42 +109,39 @@ private slots:
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
-    void commandsWhileMonitoring_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("Setup is refused") << "lblComm" << true;
-        QTest::newRow("Calls Database is refused") << "lblReport" << true;
-        QTest::newRow("Phone List is refused") << "lbllist" << true;
-        QTest::newRow("About works") << "lblAbout" << false;
-        QTest::newRow("Exit works") << "lblExit" << false;
-    }
-
+    // While monitoring, Setup, Calls Database and Phone List are refused: greyed, disabled for a screen
+    // reader and the keyboard (Tab passes them), and a click opens nothing. About and Exit work.
     void commandsWhileMonitoring()
     {
-        QFETCH(QString, label);
-        QFETCH(bool, refused);
         TestProgram program;
         program.load();
         frmLineInfo& window = *program.window;
         QSignalSpy exit(&window, &frmLineInfo::exitRequested);
+        const MainDialogs& dialogs = window.dialogs();
         const auto opened = [&] {
-            MainDialogs& dialogs = window.dialogs();
-            return int(dialogs.commSetup() != nullptr) + int(dialogs.about() != nullptr)
-                   + int(dialogs.report() != nullptr) + int(dialogs.usersList() != nullptr) + exit.count();
+            return QList<bool>{dialogs.commSetup(), dialogs.report(), dialogs.usersList(), dialogs.about(),
+                               !exit.isEmpty()};
         };
-        auto* command = window.findChild<ButtonLabel*>(label);
-
+        const QList<std::pair<ButtonLabel*, ButtonLabel*>> commands{{window.imgComm, window.lblComm},
+                                                                    {window.ImgReport, window.lblReport},
+                                                                    {window.imgList, window.lbllist},
+                                                                    {window.imgabout, window.lblAbout},
+                                                                    {window.imgExit, window.lblExit}};
         program.startMonitoring();
-        QCOMPARE(window.lblstart->text(), QStringLiteral("Stop"));
-        QCOMPARE(ButtonLook::foreColor(command) == ButtonLook::refusedColor(), refused); // greyed
-        click(command);
-        QCOMPARE(opened(), refused ? 0 : 1);
+        for (int i = 0; i < commands.size(); ++i) {
+            const auto [picture, caption] = commands.at(i);
+            const bool refused = i < 3;
+            QCOMPARE(ButtonLook::foreColor(caption) == ButtonLook::refusedColor(), refused);
+            QCOMPARE(QAccessible::queryAccessibleInterface(picture)->state().disabled, refused);
+            click(caption);
+        }
+        QCOMPARE(opened(), (QList<bool>{false, false, false, true, true}));
         window.core().startStopMonitoring();
-        QCOMPARE(window.lblstart->text(), QStringLiteral("Start"));
-        QVERIFY(ButtonLook::foreColor(command) != ButtonLook::refusedColor());
-        click(command);
-        QVERIFY(opened() > 0);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(ButtonLook::foreColor(commands.at(i).second) != ButtonLook::refusedColor());
+            click(commands.at(i).second);
+        }
+        QCOMPARE(opened(), (QList<bool>{true, true, true, true, true}));
     }
 
     void commandsAndWindowImages()
@@ -151,6 +166,51 @@ private slots:
         // The window manager's close (Alt+F4, the task bar) ends the program too, instead of hiding it.
         QVERIFY(!window.close());
         QCOMPARE(exit.count(), 3);
+    }
+
+    // The grid's current cell and the button with the focus are marked at 3:1 or more against what lies
+    // under the mark.
+    void focusMarksStandOut()
+    {
+        TestProgram program;
+        program.load();
+        frmLineInfo& window = *program.window;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect button = window.lblstart->geometry();
+        const QPoint onTheMark(button.left() + 3, button.center().y());
+        const QColor under = window.grab(button).toImage().pixelColor(3, button.height() / 2);
+        window.imgstart->setFocus();
+        QVERIFY2(contrast(window.grab().toImage().pixelColor(onTheMark), under) >= 3, "button");
+        window.FlexGrid->appendCall(call("5551234", "Ann"));
+        window.FlexGrid->setFocus();
+        const QModelIndex cell = window.FlexGrid->model()->index(0, 1);
+        window.FlexGrid->setCurrentIndex(cell);
+        const QRect place = window.FlexGrid->visualRect(cell);
+        const QImage grid = window.FlexGrid->viewport()->grab().toImage();
+        QVERIFY2(contrast(grid.pixelColor(place.left() + 1, place.center().y()), Qt::white) >= 3, "cell");
+    }
+
+    // A start that fails is said in a box as a failure; a modem that does not answer, as a warning with
+    // what to do.
+    void startFailuresAreSaid()
+    {
+        for (const auto& [profile, device, said, icon] :
+             {std::tuple{"silent", "", "Port 1 not responding\n\nThe modem on port 1",
+                         MessageBox::Icon::Warning},
+              {"accept=AT#CID=1", "/dev/nimbrel-absent", "Cannot open comm port 1 (/dev/nimbrel-absent)",
+               MessageBox::Icon::Critical}}) {
+            TestProgram program(profile);
+            if (*device)
+                program.store(QString("Ports/COM1=") + device);
+            program.load();
+            program.core().startStopMonitoring();
+            QVERIFY(TestSupport::runUntil(program.clock, program.modem,
+                                          [&] { return !program.core().monitor().isStarting(); }));
+            QCOMPARE(program.icons, QList<MessageBox::Icon>{icon});
+            QVERIFY2(program.messages.first().startsWith(said), qPrintable(program.messages.first()));
+            QVERIFY(!program.core().isMonitoring());
+        }
     }
 
     void fitGridColumns()
@@ -284,8 +344,10 @@ private slots:
                               "imgComm Button \"Setup...\"", "ImgReport Button \"Calls Database...\"",
                               "imgList Button \"Phone List...\"", "imgabout Button \"About...\"",
                               "imgExit Button \"Exit\""}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
         QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.lblStatus);
         QCOMPARE(status->role(), QAccessible::StatusBar);
+        program.addEntries({"1|Ann|555|1"});
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window.FlexGrid);
 
         // A whole call handled, and its caller added to the phone list, without the mouse.
@@ -293,8 +355,9 @@ private slots:
         QTest::keyClick(window.imgstart, Qt::Key_Space);
         QVERIFY(TestSupport::runUntil(program.clock, program.modem,
                                       [&] { return window.core().isMonitoring(); }));
-        QCOMPARE(QAccessible::queryAccessibleInterface(window.imgstart)->text(QAccessible::Name),
-                 QStringLiteral("Stop")); // a pair of picture and caption is one button, named by its caption
+        QCOMPARE(tabStops(&window),
+                 (QStringList{"imgstart Button \"Stop\"", "imgabout Button \"About...\"",
+                              "imgExit Button \"Exit\"", "FlexGrid Table \"Recent calls\""}));
         QList<QWidget*> announced;
         Accessibility::setSink([&](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Alert)
@@ -325,9 +388,10 @@ private slots:
         QTest::keyClick(window.FlexGrid, Qt::Key_Return);
         frmUsersList* list = window.dialogs().usersList();
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->txtPhone->text(), QStringLiteral("5550123"));
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
+        QCOMPARE(list->txtPhone->text(), QStringLiteral("5550123")); // though the list has entries
+        QCOMPARE(QApplication::focusWidget(), list->txtname);
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!window.dialogs().usersList());
         window.activateWindow();
@@ -349,15 +413,15 @@ private slots:
         QTest::addColumn<int>("mnemonic"); // with Alt, in the main window
         QTest::addColumn<QStringList>("stops");
         QTest::newRow("phone list") << int(Qt::Key_P)
-                                    << QStringList{"lstphonedir List \"Phone list\"",
-                                                   "txtname EditableText \"Name\"",
+                                    << QStringList{"txtname EditableText \"Name\"",
                                                    "txtPhone EditableText \"Number\"",
                                                    "imgSound CheckBox \"Play sound with this number\"",
                                                    "imgAdd Button \"Add\"",
                                                    "imgRemove Button \"Remove\"",
                                                    "imgUpdate Button \"Update\"",
                                                    "imgTest Button \"Speak\"",
-                                                   "imgCancel Button \"Close\""};
+                                                   "imgCancel Button \"Close\"",
+                                                   "lstphonedir List \"Phone list\""};
         QTest::newRow("calls database") << int(Qt::Key_C)
                                         << QStringList{"txtStartDate SpinBox \"Start Date:\"",
                                                        "txtstarttime ComboBox \"Start Time\"",
@@ -377,13 +441,23 @@ private slots:
                                << QStringList{"imgHelp Button \"Help\"", "imgClose Button \"Close\""};
     }
 
+    // Each dialog opens over the main window, its Tab stops named as a screen reader says them; under a
+    // dark desktop theme its text stays dark on the light skin; Escape in an open list closes only the
+    // list; Alt+C (its Close, or Cancel) closes it.
     void everyWindowByKeyboard()
     {
         QFETCH(int, mnemonic);
         QFETCH(QStringList, stops);
+        const QPalette light = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+        QApplication::setPalette(dark);
         TestProgram program;
         program.load();
         frmLineInfo& window = *program.window;
+        window.move(window.screen()->availableGeometry().center() - window.rect().center());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QList<QWidget*> before = QApplication::topLevelWidgets();
@@ -395,11 +469,24 @@ private slots:
         }
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY((dialog->geometry().center() - window.geometry().center()).manhattanLength() <= 2);
         QCOMPARE(tabStops(dialog), stops);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(spoken->role(), QAccessible::Dialog);
+        QCOMPARE(spoken->text(QAccessible::Name), dialog->findChild<QLabel*>("lblcaption")->text());
+        for (const QWidget* text : window.findChildren<QLabel*>() + dialog->findChildren<QLabel*>())
+            QVERIFY2(
+                contrast(text->palette().color(QPalette::WindowText), Qt::white) >= 4.5,
+                qPrintable(text->objectName() + ' ' + text->palette().color(QPalette::WindowText).name()));
+        QApplication::setPalette(light);
 
-        // Its caption names the window; Alt+C (its Close, or Cancel) closes it.
-        QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),
-                 dialog->windowTitle());
+        if (auto* list = dialog->findChild<QComboBox*>(); list && list->count() > 0) {
+            list->showPopup();
+            QVERIFY(list->view()->isVisible());
+            QTest::keyClick(list->view(), Qt::Key_Escape);
+            QVERIFY(!list->view()->isVisible());
+            QVERIFY(dialog->isVisible());
+        }
         QPointer<QWidget> open = dialog;
         QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(!open);

@@ -3,6 +3,8 @@
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -80,7 +82,9 @@ private slots:
         QVERIFY(rig.startAndSettle());
         QCOMPARE(starting, (QList<QVariantList>{{true}, {false}})); // the wait cursor comes and goes
         QCOMPARE(rig.commands.join(' '), commands);
-        QCOMPARE(rig.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(rig.messages.replaceInStrings(
+                     QRegularExpression("\n.*", QRegularExpression::DotMatchesEverythingOption), ""),
+                 message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(rig.control.isMonitoring(), message.isEmpty());
         QCOMPARE(rig.control.isPortOpen(), message.isEmpty());
     }

@@ -95,16 +95,17 @@ private slots:
         clickLine(editor, 1);
         QCOMPARE(boxes(), "Ann|555|2|0");
         editor.txtname->setText("Anne");
-        click(editor.imgUpdate);
-        QCOMPARE(rows().mid(0, 2), QStringList({"1|Ann|555|1", "2|Anne|555|0"}));
+        click(editor.imgSound);
+        click(editor.imgUpdate); // the boxes are emptied, and the check with them
+        QCOMPARE(rows().mid(0, 2), QStringList({"1|Ann|555|1", "2|Anne|555|1"}));
         QCOMPARE(listLines(editor).mid(0, 2), QStringList({"Ann-555", "Anne-555"}));
-        QCOMPARE(editor.txtname->text(), QString());
+        QCOMPARE(boxes(), "||2|0");
 
         click(editor.lblRemove); // nothing selected: nothing happens
         QCOMPARE(rows().size(), 5);
         clickLine(editor, 0);
         click(editor.ImgRemove);
-        QCOMPARE(rows().first(), "2|Anne|555|0");
+        QCOMPARE(rows().first(), "2|Anne|555|1");
         editor.txtname->setText("Ann"); // an update of the entry just removed says so, and keeps the text
         editor.txtPhone->setText("555");
         click(editor.lblUpdate);

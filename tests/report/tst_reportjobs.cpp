@@ -57,8 +57,8 @@ QString finish(CallsJob& job)
 // The calls stored; the range's start and end, times on 2026-03-10; the calls reported; whether any call
 // lies from the start on.
 using Report = std::tuple<QStringList, QString, QString, QStringList, bool>;
-// The range's start and end; how many calls it deletes; calls just outside it, which are kept.
-using Clearing = std::tuple<QString, QString, int, QStringList>;
+// The range's start and end; how many calls it deletes, and as said; calls just outside it, which are kept.
+using Clearing = std::tuple<QString, QString, int, QString, QStringList>;
 
 } // namespace
 
@@ -175,15 +175,17 @@ private slots:
             << Clearing{"2026-01-11 12:00:00",
                         "2026-01-13 12:00:00",
                         7,
+                        "7 calls",
                         {"2026-01-11 07:00:00|10", "2026-01-13 21:00:00|12"}};
+        QTest::newRow("one call") << Clearing{"2026-01-05 12:00:00", "2026-01-05 13:00:00", 1, "1 call", {}};
         QTest::newRow("end before start deletes nothing")
-            << Clearing{"2026-01-05 12:00:00", "2026-01-05 11:00:00", 0, {}};
+            << Clearing{"2026-01-05 12:00:00", "2026-01-05 11:00:00", 0, "0 calls", {}};
     }
 
     void clear()
     {
         QFETCH(Clearing, row);
-        const auto& [start, end, deleted, kept] = row;
+        const auto& [start, end, deleted, said, kept] = row;
         TestDatabase db;
         QStringList calls;
         for (int day = 0; day < 30; ++day) {
@@ -196,7 +198,7 @@ private slots:
         QString error;
         QCOMPARE(clearer.count(&error), deleted);
         QVERIFY(clearer.start(&error));
-        QCOMPARE(finish(clearer), QString("ok: %1 calls deleted.").arg(deleted));
+        QCOMPARE(finish(clearer), "ok: " + said + " deleted.");
         const QStringList left = TestSupport::readRows(db.path(), "SELECT datetime, number FROM PhoneCalls");
         QCOMPARE(left.size(), 90 - deleted);
         for (const QString& call : kept)

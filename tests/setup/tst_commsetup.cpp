@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using Mouse::click;
 
@@ -116,6 +117,8 @@ private slots:
         QCOMPARE(setup->lblDevice->text(), QString("Port 2 is /dev/ttyACM9."));
         rig.choose("Port Zero Modem,0;"); // no device is any port outside 1 to 16
         QCOMPARE(setup->lblDevice->text(), QString());
+        rig.choose("No Port Modem,;AT+VCID=1");
+        QVERIFY(setup->lblDevice->text().startsWith("No port is known for this modem"));
     }
 
     void okHandsTheChoiceOver_data()
@@ -151,6 +154,11 @@ private slots:
         QCOMPARE(rig.program.core().monitor().devicePath(),
                  device.isEmpty() ? rig.program.modem.devicePath() : device);
         QCOMPARE(rig.program.settings.value("Ports/COM2").toString(), device == "/dev/ttyACM9" ? device : "");
+        if (saved && !line.isEmpty()) { // opened again, Setup shows the modem in use
+            rig.open();
+            QCOMPARE(rig.setup->lstmdm->currentText(), line);
+            QCOMPARE(rig.setup->lblDevice->text(), QString("Port %1 is %2.").arg(commPort, device));
+        }
     }
 
     void aLineWithoutPortAsksForIt()
@@ -163,8 +171,13 @@ private slots:
         QVERIFY(manual && manual->isVisible());
         QVERIFY(manual->txtNotification->toPlainText().startsWith(
             "Nimbrel was unable to auto-detect the communication port of your modem."));
-        QVERIFY(manual->txtNotification->toPlainText().contains(
-            QString("1 = %1 (present), 2 = /dev/ttyACM1").arg(rig.program.modem.devicePath())));
+        const QString shown = manual->txtNotification->toPlainText();
+        QVERIFY(shown.contains(
+            QString("\n1 = %1 (present)\n2 = /dev/ttyACM1\n").arg(rig.program.modem.devicePath())));
+        for (const QString& line : shown.split('\n').filter(QRegularExpression("^\\d+ = "))) // never broken
+            QVERIFY2(manual->txtNotification->fontMetrics().horizontalAdvance(line)
+                         < manual->txtNotification->viewport()->width(),
+                     qPrintable(line));
 
         click(manual->lblOK); // nothing chosen yet: it says so and stays
         QCOMPARE(rig.messages.size(), 1);

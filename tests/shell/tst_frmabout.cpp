@@ -64,8 +64,11 @@ private slots:
         if (hasChm)
             QCOMPARE(viewer.opened.first(), dir.filePath("NIMBREL.CHM"));
         QCOMPARE(about.helpWindow() && about.helpWindow()->isVisible(), shown == "window");
-        if (shown == "window")
+        if (shown == "window") { // the desktop's keys close it
             QCOMPARE(about.helpWindow()->documentTitle(), QString("Guide"));
+            QTest::keyClick(about.helpWindow(), Qt::Key_W, Qt::ControlModifier);
+            QVERIFY(!about.helpWindow()->isVisible());
+        }
         QCOMPARE(messages.size(), shown == "message" ? 2 : 0);
         if (shown == "message")
             QVERIFY2(messages.first().contains(dir.filePath("NIMBREL.CHM")), qPrintable(messages.first()));
