@@ -32,13 +32,14 @@ QDateEdit* makeDatePicker(QWidget* parent, const QString& name, QDate earliest)
     return picker;
 }
 
-// An editable box would be named by the time typed in it; a screen reader names it as its label does.
+// Qt would name an editable box by the time typed in it; a screen reader names it as its label does.
 QComboBox* makeTimeBox(QWidget* parent, const QString& name, const QString& label)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    Accessibility::setRole(box, QAccessible::ComboBox);
     box->setAccessibleName(label);
     box->lineEdit()->setAccessibleName(label);
     return box;

@@ -4,6 +4,7 @@
 #include "ImageButton.h"
 
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QKeySequence>
 
 namespace
@@ -98,7 +99,8 @@ public:
     }
 };
 
-// A widget with a role of its own; a label is named by its text.
+// A widget with a role of its own; a label is named by its text. A combo box given a role keeps the name
+// it was given, where Qt would name it by the text in it; that text is its value.
 class RoleWidget : public QAccessibleWidget
 {
 public:
@@ -108,6 +110,9 @@ public:
     }
     QString text(QAccessible::Text kind) const override
     {
+        const auto* box = qobject_cast<const QComboBox*>(widget());
+        if (box && kind == QAccessible::Value)
+            return box->currentText();
         const QString own = QAccessibleWidget::text(kind);
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;

@@ -21,13 +21,14 @@ using namespace Mouse;
 namespace
 {
 
-// What a screen reader says of a control: its role, and its name or the label that names it.
+// What a screen reader says of a control: its role, and its name or else the label that names it.
 QString spoken(QWidget* widget)
 {
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
     const auto labels = control->relations(QAccessible::Label);
-    const QString name =
-        labels.isEmpty() ? control->text(QAccessible::Name) : labels.first().first->text(QAccessible::Name);
+    QString name = control->text(QAccessible::Name);
+    if (name.isEmpty() && !labels.isEmpty())
+        name = labels.first().first->text(QAccessible::Name);
     return QStringLiteral("%1 \"%2\"")
         .arg(QMetaEnum::fromType<QAccessible::Role>().valueToKey(control->role()), name);
 }
