@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "FliteSpeechEngine.h"
 #include "ProcessExit.h"
+#include "SoundPlayer.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -21,7 +22,7 @@ int peak(const QByteArray& samples)
 } // namespace
 
 // What callers hear: each text is said through the real engine onto the private null sink, whose monitor
-// is recorded, so that a text said in silence fails.
+// is recorded, so that a text said in silence fails; and the doorbell's player on the same sink.
 class tst_SpeechEngine : public QObject
 {
     Q_OBJECT
@@ -68,9 +69,22 @@ private slots:
         QCOMPARE(finished, (QList<QVariantList>{{false}, {true}}));
     }
 
+
+    // libcanberra through a private sound server with a null sink: whether a sound could be played decides
+    // between the doorbell file, the desktop's call sound and the bell.
+    void playsWhatExists()
+    {
+        CanberraSoundPlayer player;
+        QVERIFY(player.playFile(QStringLiteral(NIMBREL_DATA_DIR "/doorbell.wav")));
+        QVERIFY(player.playEvent(QStringLiteral("phone-incoming-call")));
+        QVERIFY(!player.playFile(QStringLiteral(NIMBREL_DATA_DIR "/no-such-sound.wav")));
+        QVERIFY(!player.playEvent(QStringLiteral("no-such-sound-event")));
+    }
+
 private:
     FakeClock m_clock;
     FliteSpeechEngine m_engine{m_clock};
+
 };
 
 int main(int argc, char* argv[])

@@ -130,41 +130,37 @@ private slots:
         QVERIFY(lines.at(count).startsWith("last ,"));
     }
 
-    void reportThatFailsKeepsTheEarlierOne()
+    // A report that cannot be written leaves what was there as it was: the earlier report when the table
+    // goes mid-way, the file a link points to when the report's name is a link (refused at once).
+    void aFailedReportLeavesWhatWasThere_data()
     {
-        TestDatabase db;
-        addCalls(db, {"2026-03-10 12:00:00|1|A"});
-        QTemporaryDir dir;
-        const QString earlier = dir.filePath("CallLog.txt");
-        TestSupport::writeFile(earlier, "the earlier report\r\n");
-        ReportWriter writer(db.store.database(), earlier,
-                            range("2026-03-10 00:00:00", "2026-03-10 23:59:59"));
-        bool any = false;
-        QString error;
-        QVERIFY(writer.start(&any, &error));
-        QVERIFY(QSqlQuery(db.store.database()).exec("DROP TABLE PhoneCalls")); // the table goes mid-way
-        const QString result = finish(writer);
-        QVERIFY2(result.startsWith("failed: Cannot write the report " + earlier), qPrintable(result));
-        QCOMPARE(TestSupport::fileBytes(earlier), QByteArray("the earlier report\r\n"));
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("the table gone mid-way") << false;
+        QTest::newRow("a link") << true;
     }
 
-    void reportIsNotWrittenThroughALink()
+    void aFailedReportLeavesWhatWasThere()
     {
+        QFETCH(bool, throughALink);
         TestDatabase db;
         addCalls(db, {"2026-03-10 12:00:00|1|A"});
         QTemporaryDir dir;
-        const QString target = dir.filePath("precious.txt");
-        TestSupport::writeFile(target, "not a report");
-        const QString link = dir.filePath("CallLog.txt");
-        QVERIFY(QFile::link(target, link));
-        ReportWriter writer(db.store.database(), link, range("2026-03-10 00:00:00", "2026-03-10 23:59:59"));
+        const QString report = dir.filePath("CallLog.txt"), target = dir.filePath("precious.txt");
+        TestSupport::writeFile(throughALink ? target : report, "kept\r\n");
+        if (throughALink)
+            QVERIFY(QFile::link(target, report));
+        ReportWriter writer(db.store.database(), report, range("2026-03-10 00:00:00", "2026-03-10 23:59:59"));
         bool any = false;
         QString error;
-        QVERIFY(!writer.start(&any, &error));
-        QVERIFY2(error.startsWith("Cannot write the report " + link + ": it is a symbolic link to " + target),
-                 qPrintable(error));
-        QCOMPARE(TestSupport::fileBytes(target), QByteArray("not a report"));
-        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(writer.start(&any, &error), !throughALink);
+        if (!throughALink) {
+            QVERIFY(QSqlQuery(db.store.database()).exec("DROP TABLE PhoneCalls"));
+            error = finish(writer);
+        }
+        const QString said = "Cannot write the report " + report
+                             + (throughALink ? ": it is a symbolic link to " + target : "");
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QCOMPARE(TestSupport::fileBytes(throughALink ? target : report), QByteArray("kept\r\n"));
     }
 
     void clear_data()

@@ -39,26 +39,19 @@ public:
     bool eventsWork = true;
 };
 
-class FakeViewer : public TextViewer
+// The desktop's viewers of text files and of help: what they were asked to open, and whether they can.
+class FakeViewer : public TextViewer, public HelpViewer
 {
 public:
     bool open(const QString& path, QString* error) override
     {
-        opened << path;
-        if (!works)
+        if (!open(path))
             *error = QStringLiteral("no viewer for ") + path;
         return works;
     }
-    QStringList opened;
-    bool works = true;
-};
-
-class FakeHelpViewer : public HelpViewer
-{
-public:
-    bool open(const QString& chmPath) override
+    bool open(const QString& path) override
     {
-        opened << chmPath;
+        opened << path;
         return works;
     }
     QStringList opened;

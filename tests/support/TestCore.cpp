@@ -21,7 +21,7 @@ MonitorDevices TestCore::devices()
     return MonitorDevices{clock,
                           sound,
                           viewer,
-                          help,
+                          viewer,
                           [this](const QString&) {
                               ++speechEnginesMade;
                               return std::make_unique<FakeSpeech>(spoken);

@@ -42,8 +42,7 @@ public:
     QStringList spoken;
     int speechEnginesMade = 0; // the real engine does not survive a second one in the process
     FakeSound sound;
-    FakeViewer viewer;
-    FakeHelpViewer help;
+    FakeViewer viewer; // of reports and of help
     ModemSimulator modem;
     QSettings settings;
     QStringList told;     // messages and status texts, in order
