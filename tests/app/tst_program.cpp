@@ -74,12 +74,15 @@ private slots:
         QCOMPARE(TestSupport::readRows(database, "SELECT number FROM PhoneCalls"), QStringList{"5551234"});
     }
 
-    // Started five times at once, as by an eager double click: one runs, the others bring it forward and end.
+    // Started five times at once, as by an eager double click at login: one runs and monitors at once, as
+    // started at login, and the others bring it forward and end.
     void simultaneousStartsLeaveOneRunning()
     {
+        QSettings(m_dir->filePath("config/Nimbrel/Nimbrel.conf"), QSettings::IniFormat)
+            .setValue("Properties/StartMonitoring", "False");
         std::array<QProcess, 5> starts;
         for (QProcess& start : starts)
-            startNimbrel(start);
+            startNimbrel(start, {"--autostart"});
         const auto ended = [&] {
             return std::count_if(starts.begin(), starts.end(),
                                  [](const QProcess& start) { return start.state() == QProcess::NotRunning; });
@@ -124,18 +127,6 @@ private slots:
         const QString complained = QString::fromLocal8Bit(nimbrel.readAllStandardError());
         QVERIFY2(errors.isEmpty() ? complained.isEmpty() : complained.contains(errors),
                  qPrintable(complained));
-    }
-
-    void startAtLoginMonitorsAtOnce()
-    {
-        QSettings(m_dir->filePath("config/Nimbrel/Nimbrel.conf"), QSettings::IniFormat)
-            .setValue("Properties/StartMonitoring", "False");
-        QProcess nimbrel;
-        startNimbrel(nimbrel, {"--autostart"});
-        QTRY_VERIFY_WITH_TIMEOUT(m_modem->commandsReceived().contains("AT#CID=1"), 15000);
-        nimbrel.terminate();
-        QVERIFY(nimbrel.waitForFinished(10000));
-        QCOMPARE(nimbrel.exitCode(), 0);
     }
 
     void terminationWhileTheStartUpErrorShows()

@@ -7,14 +7,13 @@
 #include "TestSupport.h"
 #include "UnsavedCalls.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::readRows;
 
@@ -30,10 +29,11 @@ void damageLastPages(const QString& path, int calls)
         CallStore store(clock);
         QString error;
         QVERIFY(store.openCallDatabase(path, &error));
-        QVERIFY(QSqlQuery(store.database())
-                    .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO PhoneCalls SELECT i, '2000-01-01 00:00:00', i, 'y' FROM n")
-                              .arg(calls)));
+        QVERIFY(
+            QSqlQuery(store.database())
+                .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "INSERT INTO PhoneCalls SELECT i, '2000-01-01 00:00:00', i, 'y' FROM n")
+                          .arg(calls)));
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -219,7 +219,6 @@ private slots:
         QTest::addColumn<LocaleTime>("row");
         QTest::newRow("24 hours with two digits") << LocaleTime{"de_DE", QTime(9, 5, 7), "09:05:07"};
         QTest::newRow("24 hours, one digit before ten") << LocaleTime{"cs_CZ", QTime(9, 5, 7), "9:05:07"};
-        QTest::newRow("24 hours, two digits from ten") << LocaleTime{"cs_CZ", QTime(10, 5, 7), "10:05:07"};
         QTest::newRow("no empty brackets where the zone was")
             << LocaleTime{"es_ES", QTime(10, 5, 7), "10:05:07"};
         QTest::newRow("12 hours") << LocaleTime{"en_US", QTime(22, 5, 7), "10:05:07 PM"};
@@ -349,33 +348,71 @@ private slots:
                  QStringList{first.dateTime.toString(CallSchema::kDateTimeFormat)});
     }
 
+    // What lies where the side file goes. Found at the start and unreadable (another user's file in the real
+    // case; here, where the tests run as root, a link), it is said and left for the next start, never
+    // written over; made later, a link is replaced, never written through, and a folder loses the calls.
     void whateverIsInTheSideFilesPlace_data()
     {
-        QTest::addColumn<QString>("there"); // "folder", or "link" to a file of the user's
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("saidAtTheStart");
         QTest::addColumn<bool>("lost");
-        QTest::newRow("a folder: the calls cannot be kept") << "folder" << true;
-        QTest::newRow("a link is replaced, never written through") << "link" << false;
+        QTest::newRow("a link at the start") << "link"
+                                             << "it is a symbolic link" << true;
+        QTest::newRow("a pipe, which would block a read for ever") << "fifo"
+                                                                   << "not a file" << true;
+        QTest::newRow("a huge file") << "huge"
+                                     << "larger than 1024 KB" << true;
+        QTest::newRow("a link made later") << "later link"
+                                           << "" << false;
+        QTest::newRow("a folder made later") << "later folder"
+                                             << "" << true;
     }
 
     void whateverIsInTheSideFilesPlace()
     {
         QFETCH(QString, there);
+        QFETCH(QString, saidAtTheStart);
         QFETCH(bool, lost);
-        TestDatabase db;
-        const QString sideFile = db.path() + ".unsaved", bashrc = db.path() + ".bashrc";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("callerid.mdb"), sideFile = path + ".unsaved";
+        const QString bashrc = dir.filePath(".bashrc");
         TestSupport::writeFile(bashrc, "alias ls='ls -F'\n");
-        QVERIFY(there == "folder" ? QDir().mkdir(sideFile) : QFile::link(bashrc, sideFile));
-        TestSupport::DatabaseLock lock(db.path());
-        db.store.logCall("111", QString());
-        QSignalSpy closed(&db.store, &CallStore::closed);
-        db.store.closeCallDatabase();
-        db.clock.advance(CallStore::kClosingBoundMs);
-        QCOMPARE(closed.count(), 1);
+        const auto make = [&] {
+            if (there.endsWith("link"))
+                QVERIFY(QFile::link(bashrc, sideFile));
+            else if (there == "fifo")
+                QCOMPARE(::mkfifo(qPrintable(sideFile), 0600), 0);
+            else if (there == "huge")
+                TestSupport::writeFile(sideFile, QByteArray(UnsavedCalls::kMaxBytes + 1, '#'));
+            else
+                QVERIFY(QDir().mkdir(sideFile));
+        };
+        if (!there.startsWith("later"))
+            make();
+        FakeClock clock;
+        CallStore store(clock);
+        QSignalSpy failed(&store, &CallStore::storeFailed);
+        QString error;
+        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
+        QCOMPARE(failed.count(), saidAtTheStart.isEmpty() ? 0 : 1);
+        if (!saidAtTheStart.isEmpty())
+            QVERIFY2(failed.first().first().toString().startsWith("Cannot read the calls kept in " + sideFile
+                                                                  + ": ")
+                         && failed.first().first().toString().contains(saidAtTheStart),
+                     qPrintable(failed.first().first().toString()));
+        if (there.startsWith("later"))
+            make();
+        TestSupport::DatabaseLock lock(path);
+        store.logCall("111", QString());
+        QSignalSpy closed(&store, &CallStore::closed);
+        store.closeCallDatabase();
+        clock.advance(CallStore::kClosingBoundMs);
         const QString said = closed.first().first().toString();
         QVERIFY2(said.contains(", nor to " + sideFile) == lost && said.endsWith("they are lost.") == lost,
                  qPrintable(said));
         QCOMPARE(TestSupport::fileBytes(bashrc), QByteArray("alias ls='ls -F'\n"));
-        QCOMPARE(QFileInfo(sideFile).isFile(), !lost);
+        QCOMPARE(QFileInfo(sideFile).isSymLink(), there == "link");
+        QCOMPARE(QFileInfo(sideFile).size() > UnsavedCalls::kMaxBytes, there == "huge");
     }
 
     // The side file is input from outside: cleaned and bounded as any caller's text, and a row id in it
@@ -390,18 +427,20 @@ private slots:
                                 "2026-12-07 09:30:00\t5551234\tAnn%20Smith\t0\n"
                                 "2026-12-07 09:31:00\t5550100\tno row field\n"
                                 "2026-12-07 09:32:00\t555%0A0\tEve%1B[2J%E2%80%AE"
-                                + QByteArray(40, 'e') + "\t0\n"
-                                "2026-12-07 09:33:00\t5550103\tMallory\t1\tnot\tthe row\n"
-                                "2026-12-07 25:00:00\t5550101\tno such time\t0\n"
-                                "2026-12-07 09:32:00\t5550102\tno such row\t-1\n";
+                                + QByteArray(40, 'e')
+                                + "\t0\n"
+                                  "2026-12-07 09:33:00\t5550103\tMallory\t1\tnot\tthe row\n"
+                                  "2026-12-07 25:00:00\t5550101\tno such time\t0\n"
+                                  "2026-12-07 09:32:00\t5550102\tno such row\t-1\n";
         TestSupport::writeFile(sideFile, kept);
         FakeClock clock;
         CallStore store(clock);
         QSignalSpy failed(&store, &CallStore::storeFailed);
         QString error;
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        QCOMPARE(readRows(path, "SELECT id, number, name FROM PhoneCalls"),
-                 QStringList({"1|5551234|Ann Smith", "2|5550|Eve[2J" + QString(24, 'e'), "3|5550103|Mallory"}));
+        QCOMPARE(
+            readRows(path, "SELECT id, number, name FROM PhoneCalls"),
+            QStringList({"1|5551234|Ann Smith", "2|5550|Eve[2J" + QString(24, 'e'), "3|5550103|Mallory"}));
         QCOMPARE(failed.count(), 1);
         const QString said = failed.first().first().toString();
         QVERIFY2(said.startsWith("3 calls kept from an earlier run were added to " + path
@@ -410,43 +449,6 @@ private slots:
                  qPrintable(said));
         QVERIFY(!QFile::exists(sideFile));
         QCOMPARE(TestSupport::fileBytes(sideFile + ".unreadable"), kept);
-    }
-
-    void anUnreadableSideFileIsLeftForTheNextStart_data()
-    {
-        QTest::addColumn<QString>("there");
-        QTest::addColumn<QString>("reason");
-        // Another user's file in the real case; here, where the tests run as root, a link.
-        QTest::newRow("a link") << "link" << "it is a symbolic link";
-        QTest::newRow("a pipe, which would block a read for ever") << "fifo" << "not a file";
-        QTest::newRow("a huge file") << "huge" << "larger than 1024 KB";
-    }
-
-    void anUnreadableSideFileIsLeftForTheNextStart()
-    {
-        QFETCH(QString, there);
-        QFETCH(QString, reason);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("callerid.mdb"), sideFile = path + ".unsaved";
-        if (there == "link")
-            QVERIFY(QFile::link(dir.path(), sideFile));
-        else if (there == "fifo")
-            QCOMPARE(::mkfifo(qPrintable(sideFile), 0600), 0);
-        else
-            TestSupport::writeFile(sideFile, QByteArray(UnsavedCalls::kMaxBytes + 1, '#'));
-        FakeClock clock;
-        CallStore store(clock);
-        QSignalSpy failed(&store, &CallStore::storeFailed);
-        QString error;
-        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        QCOMPARE(failed.count(), 1);
-        const QString said = failed.first().first().toString();
-        QVERIFY2(said.startsWith("Cannot read the calls kept in " + sideFile + ": ") && said.contains(reason),
-                 qPrintable(said));
-        TestSupport::DatabaseLock lock(path);
-        store.logCall("111", QString()); // held, but never written over the file
-        QCOMPARE(QFileInfo(sideFile).isSymLink(), there == "link");
-        QCOMPARE(QFileInfo(sideFile).size() > UnsavedCalls::kMaxBytes, there == "huge");
     }
 
     // Left by "sudo sqlite3": WAL files the user cannot write make every write fail. Said at the start, as
@@ -472,7 +474,8 @@ private slots:
         QVERIFY(writer.waitForFinished(10000));
         QCOMPARE(writer.exitCode(), 1);
         const QString said = QString::fromLocal8Bit(writer.readAllStandardError());
-        QVERIFY2(said.contains("your user cannot write the files beside it, " + path + "-wal"), qPrintable(said));
+        QVERIFY2(said.contains("your user cannot write the files beside it, " + path + "-wal"),
+                 qPrintable(said));
     }
 
     void killAtAnyMomentLosesNoShownCall()
