@@ -45,7 +45,12 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
         QRect(32, 126, 330, 20), QKeySequence(Qt::ALT | Qt::Key_L));
     ImgAutostart = atLogin.image;
     lblAutostart = atLogin.label;
-    lblAutostart->setToolTip(m_target.autostartEntry());
+    // Both checks act at once, as a desktop's own settings do; Cancel closes without undoing them.
+    const QString atOnce = QStringLiteral("Takes effect at once; Cancel does not undo it.");
+    for (ButtonLabel* part : {ImgNameList, lblUselistName})
+        part->setToolTip(atOnce);
+    for (ButtonLabel* part : {ImgAutostart, lblAutostart})
+        part->setToolTip(atOnce + QStringLiteral("\nWrites ") + m_target.autostartEntry());
     lblSource = new QLabel(QStringLiteral("Calls from:"), this);
     lblSource->setGeometry(10, 156, 72, 20);
     txtSource = new QLineEdit(this);

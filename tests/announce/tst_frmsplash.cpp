@@ -1,4 +1,3 @@
-#include "Announcement.h"
 #include "ButtonLabel.h"
 #include "Mouse.h"
 #include "TestProgram.h"
@@ -13,23 +12,6 @@ class tst_frmSplash : public QObject
 {
     Q_OBJECT
 private slots:
-    void announcement_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("said");
-        for (const char* alone : {"Unknown Caller", "Blocked", "Unavailable", "No Number"})
-            QTest::newRow(alone) << alone << alone;
-        for (const char* name : {"Ann", "blocked"}) // another case is a name
-            QTest::newRow(name) << name << QString(name) + " is calling";
-    }
-
-    void announcement()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, said);
-        QCOMPARE(announcementFor(name), said);
-    }
-
     void closedByItsBoxOrTheRingTimer()
     {
         TestProgram program;

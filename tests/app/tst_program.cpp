@@ -135,8 +135,8 @@ private slots:
         QProcess nimbrel;
         startNimbrel(nimbrel, {}, QProcess::SeparateChannels);
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += nimbrel.readAllStandardError()).contains("not a database Nimbrel can read"),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += nimbrel.readAllStandardError()).contains("not a database Nimbrel can read"), 15000);
         ::kill(pid_t(nimbrel.processId()), SIGTERM);
         QVERIFY(nimbrel.waitForFinished(10000));
         QCOMPARE(nimbrel.exitStatus(), QProcess::NormalExit);

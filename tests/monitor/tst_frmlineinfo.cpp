@@ -345,7 +345,10 @@ private slots:
                               "imgComm Button \"Setup...\"", "ImgReport Button \"Calls Database...\"",
                               "imgList Button \"Phone List...\"", "imgabout Button \"About...\"",
                               "imgExit Button \"Exit\""}));
-        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(shown->role(), QAccessible::Window);
+        for (int i = 0; i < shown->childCount(); ++i) // nothing hidden that a screen reader would read out
+            QVERIFY(shown->child(i)->role() != QAccessible::EditableText);
         QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window.lblStatus);
         QCOMPARE(status->role(), QAccessible::StatusBar);
         program.addEntries({"1|Ann|555|1"});

@@ -169,6 +169,8 @@ private slots:
         click(setup->lblOK);
         frmCommManual* manual = setup->manualDialog();
         QVERIFY(manual && manual->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(manual)->text(QAccessible::Name),
+                 "Communication Port Manual Setup");
         QVERIFY(manual->txtNotification->toPlainText().startsWith(
             "Nimbrel was unable to auto-detect the communication port of your modem."));
         const QString shown = manual->txtNotification->toPlainText();
