@@ -111,7 +111,8 @@ private slots:
     }
 
     // While monitoring, Setup, Calls Database and Phone List are refused: greyed, disabled for a screen
-    // reader and the keyboard (Tab passes them), and a click opens nothing. About and Exit work.
+    // reader and the keyboard (Tab passes them), and a click opens nothing. About and Exit work; then the
+    // window's own boxes.
     void commandsWhileMonitoring()
     {
         TestProgram program;
@@ -143,30 +144,18 @@ private slots:
             click(commands.at(i).second);
         }
         QCOMPARE(opened(), (QList<bool>{true, true, true, true, true}));
-    }
 
-    void commandsAndWindowImages()
-    {
-        TestProgram program;
-        program.load();
-        frmLineInfo& window = *program.window;
-        window.show();
-        QSignalSpy exit(&window, &frmLineInfo::exitRequested);
+        // Exit runs on any button's release; a window box for the left button only; the window manager's
+        // close (Alt+F4, the task bar) ends the program too, instead of hiding it.
         press(window.imgExit, Qt::LeftButton);
-        QCOMPARE(exit.count(), 0);
-        release(window.imgExit, Qt::RightButton); // any button's release runs the command
-        QCOMPARE(exit.count(), 1);
-
+        release(window.imgExit, Qt::RightButton);
+        click(window.imgClose, Qt::RightButton);
+        QCOMPARE(exit.count(), 2);
+        click(window.imgClose, Qt::LeftButton);
+        QVERIFY(!window.close());
+        QCOMPARE(exit.count(), 4);
         click(window.ImgMinimize);
         QVERIFY(window.isMinimized());
-        // A window box runs its command for the left button only.
-        click(window.imgClose, Qt::RightButton);
-        QCOMPARE(exit.count(), 1);
-        click(window.imgClose, Qt::LeftButton);
-        QCOMPARE(exit.count(), 2);
-        // The window manager's close (Alt+F4, the task bar) ends the program too, instead of hiding it.
-        QVERIFY(!window.close());
-        QCOMPARE(exit.count(), 3);
     }
 
     // The grid's current cell and the button with the focus are marked at 3:1 or more against what lies

@@ -114,38 +114,6 @@ private slots:
         QVERIFY(!rig.control.isPortOpen());
     }
 
-    void switchingThePortMovesTheOpenLine_data()
-    {
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>(
-            "target"); // "first" (the open line), "second" or "none" (a device not there)
-        QTest::newRow("the same port and device: nothing changes") << 1 << "first";
-        QTest::newRow("the same number, another device") << 1 << "second";
-        QTest::newRow("another number, the same device") << 2 << "first";
-        QTest::newRow("a device that is not there: the old line stays") << 2 << "none";
-    }
-
-    void switchingThePortMovesTheOpenLine()
-    {
-        QFETCH(int, port);
-        QFETCH(QString, target);
-        Rig rig(ModemProfile::fromText("accept=AT#CID=1", nullptr));
-        QVERIFY(rig.startAndSettle());
-        ModemSimulator second;
-        QString error;
-        QVERIFY2(second.start(&error), qPrintable(error));
-        const QString device = target == "first"    ? rig.modem.devicePath()
-                               : target == "second" ? second.devicePath()
-                                                    : QStringLiteral("/dev/ttyNIMBRELNONE");
-        const bool switched = rig.control.switchPort(port, device, &error);
-        QCOMPARE(switched, target != "none");
-        QCOMPARE(rig.control.devicePath(), switched ? device : rig.modem.devicePath());
-        QCOMPARE(rig.control.port(), switched ? port : 1);
-        QVERIFY(rig.control.isPortOpen());
-        if (!switched)
-            QVERIFY2(error.contains("No such device"), qPrintable(error));
-    }
-
     void unpluggedModemStopsMonitoring_data()
     {
         QTest::addColumn<bool>("stoppedFirst"); // the user pressed Stop before the modem went

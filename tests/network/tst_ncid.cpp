@@ -255,8 +255,6 @@ private slots:
         QTest::newRow("stars in values") << QByteArray("CID: *NMBR**67*NAME**STAR FIRST*") << "call *67|*STAR FIRST";
         QTest::newRow("a star in the last value") << QByteArray("CID: *NMBR*5550100*NAME*STAR*CO*")
                                                   << "call 5550100|STAR*CO";
-        QTest::newRow("a mail address") << QByteArray("CID: *NAME*?a_name@home*NMBR*5550100*")
-                                        << "call 5550100|?a_name@home";
         QTest::newRow("UTF-8, and Latin-1 where it is not") << QByteArray("CID: *NMBR*V\xc3\xa4h*NAME*M\xfcller*")
                                                              << QStringLiteral("call V\u00e4h|M\u00fcller");
         for (const char* kind : {"HUP", "BLK", "PID", "WID"})

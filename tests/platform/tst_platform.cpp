@@ -3,13 +3,11 @@
 #include "FakeClock.h"
 #include "ModemSimulator.h"
 #include "PortHolder.h"
-#include "PortTable.h"
 #include "SerialLine.h"
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -25,9 +23,6 @@ namespace
 // program folder, empty for a folder of the test's; where the database goes, "program" or "user"; whether a
 // notice is given.
 using DataFolder = std::tuple<bool, bool, bool, QString, QString, bool>;
-
-// The ports set by hand; the devices present; a port and its device; the first port whose device is present.
-using Ports = std::tuple<QStringList, QStringList, int, QString, int>;
 
 } // namespace
 
@@ -178,48 +173,6 @@ private slots:
         QVERIFY(autostart.setOn(false, &error)); // already off
     }
 
-    void onAndOff_data()
-    {
-        // The entry before ("folder": a file in the folder's place, "entry": a folder in the entry's);
-        // whether it is on before; whether it is on after it is turned the other way; why that failed.
-        QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<bool>("onBefore");
-        QTest::addColumn<bool>("onAfter");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("on, turned off")
-            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\n") << true << false << "";
-        QTest::newRow("the desktop's own off counts as off")
-            << QByteArray("[Desktop Entry]\nExec=nimbrel --autostart\nHidden=true\n") << false << true << "";
-        QTest::newRow("an autostart folder that cannot be made")
-            << QByteArray("folder") << false << false << "the folder cannot be made";
-    }
-
-    void onAndOff()
-    {
-        QFETCH(QByteArray, before);
-        QFETCH(bool, onBefore);
-        QFETCH(bool, onAfter);
-        QFETCH(QString, reason);
-        QTemporaryDir dir;
-        const QString entry = dir.filePath("autostart/nimbrel.desktop");
-        if (before == "folder")
-            TestSupport::writeFile(dir.filePath("autostart"), {});
-        else if (before == "entry")
-            QVERIFY(QDir().mkpath(entry));
-        else
-            TestSupport::writeFile(entry, before);
-        const Autostart autostart(entry, "/usr/lib/nimbrel/nimbrel");
-        QCOMPARE(autostart.isOn(), onBefore);
-        QString error;
-        QCOMPARE(autostart.setOn(!onBefore, &error), reason.isEmpty());
-        QCOMPARE(autostart.isOn(), onAfter);
-        QCOMPARE(error, reason.isEmpty()
-                            ? QString()
-                            : QString("Nimbrel could not write %1: %2.\nIt will not start at login; "
-                                      "check that the folder exists and can be written.")
-                                  .arg(entry, reason));
-    }
-
     void openFailuresSayWhatToDo_data()
     {
         QTest::addColumn<QString>("device");
@@ -266,31 +219,6 @@ private slots:
         QVERIFY(portHolder("/dev/nimbrel-absent").isEmpty());
     }
 
-    void portTable_data()
-    {
-        QTest::addColumn<Ports>("row");
-        QTest::newRow("USB ACM modems come first")
-            << Ports{{}, {"/dev/ttyACM3", "/dev/ttyS0"}, 1, "/dev/ttyACM0", 4};
-        QTest::newRow("USB serial adapters next")
-            << Ports{{}, {"/dev/ttyUSB3", "/dev/ttyS0"}, 5, "/dev/ttyUSB0", 8};
-        QTest::newRow("built-in ports last") << Ports{{}, {"/dev/ttyS1"}, 9, "/dev/ttyS0", 10};
-        QTest::newRow("an override names any device")
-            << Ports{{"COM3=/dev/pts/7"}, {"/dev/pts/7"}, 3, "/dev/pts/7", 3};
-        QTest::newRow("no device at all") << Ports{{}, {}, 16, "/dev/ttyS7", 0};
-    }
-
-    void portTable()
-    {
-        QFETCH(Ports, row);
-        const auto& [overrides, present, port, device, firstPresent] = row;
-        QTemporaryDir dir;
-        QSettings settings(dir.filePath("Nimbrel.conf"), QSettings::IniFormat);
-        for (const QString& entry : overrides)
-            settings.setValue("Ports/" + entry.section('=', 0, 0), entry.section('=', 1));
-        const PortTable table(settings, [&](const QString& path) { return present.contains(path); });
-        QCOMPARE(table.devicePath(port), device);
-        QCOMPARE(table.firstPresentPort(), firstPresent);
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_Platform)

@@ -128,6 +128,7 @@ private slots:
         row("port and command", {"Generic Voice Modem,3;AT#CID=1", "", "3", "AT#CID=1", "/dev/ttyACM2", ""});
         row("a lent port number is stored with its device",
             {"USB device 0803:3095 on ttyACM9,2;AT+VCID=1", "", "2", "AT+VCID=1", "/dev/ttyACM9", ""});
+        row("a comma in the model's name", {"Acme, Inc. Modem,4;", "", "4", "", "/dev/ttyACM3", ""});
         row("no line chosen keeps the port", {"", "", "1", "", "", ""});
         row("a port that is not a number", {"Bad Port Modem,x;", "", "", "", "", "\"x\" of the modem line"});
     }

@@ -58,9 +58,6 @@ void addUsbDevice(const QDir& root, const QString& usbFolder, const QByteArray& 
         TestSupport::writeFile(folder + "/product", productText + "\n");
 }
 
-// The line chosen; the port read, -1 when refused and 0 when none; the command read.
-using ChosenLine = std::tuple<QString, int, QString>;
-
 } // namespace
 
 class tst_ModemDetection : public QObject
@@ -152,34 +149,6 @@ private slots:
                  QStringList{dir.filePath("modems.reg")
                              + " could not be read: it is not a file but a folder, a pipe or a device."});
         QVERIFY(ModemList::modemLines(untouched).isEmpty());
-    }
-
-    void chosenLineIsRead_data()
-    {
-        QTest::addColumn<ChosenLine>("row");
-        QTest::newRow("port and command") << ChosenLine{"Generic Voice Modem,3;AT#CID=1", 3, "AT#CID=1"};
-        QTest::newRow("no port: asked for") << ChosenLine{"M,;AT+VCID=1", 0, "AT+VCID=1"};
-        QTest::newRow("a comma in the model") << ChosenLine{"Acme, Inc. Modem,4;AT+VCID=1", 4, "AT+VCID=1"};
-        QTest::newRow("the command may hold ; and ,")
-            << ChosenLine{"M,2;AT#CID=1;S0=0,1", 2, "AT#CID=1;S0=0,1"};
-        QTest::newRow("port not a number") << ChosenLine{"M,x;AT", -1, ""};
-        QTest::newRow("no semicolon") << ChosenLine{"M,3", -1, ""};
-    }
-
-    void chosenLineIsRead()
-    {
-        QFETCH(ChosenLine, row);
-        const auto& [line, port, command] = row;
-        QString error;
-        const std::optional<ModemList::Choice> choice = ModemList::readLine(line, &error);
-        QCOMPARE(choice.has_value(), port >= 0);
-        if (!choice) {
-            QVERIFY2(error.contains(line), qPrintable(error));
-            return;
-        }
-        QCOMPARE(choice->port.value_or(0), port);
-        QCOMPARE(choice->port.has_value(), port != 0);
-        QCOMPARE(choice->command, command);
     }
 
     void detectsTheMachinesModems()

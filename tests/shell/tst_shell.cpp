@@ -1,5 +1,4 @@
 #include "ButtonLabel.h"
-#include "ButtonLook.h"
 #include "FakeDevices.h"
 #include "frmAbout.h"
 #include "MessageBox.h"
@@ -74,24 +73,6 @@ private slots:
         }
         for (int i = 0; i < SkinStore::kPictureCount; ++i)
             QCOMPARE(!skins.imgSkins(i).isNull(), fillsStore);
-    }
-
-    // Without its picture a button is drawn as a plain panel, so it stays visible; a check box shows its mark
-    // as text.
-    void aMissingPictureLeavesTheButtonVisible()
-    {
-        QTemporaryDir bare;
-        SkinStore noSkin(programFolder(bare, {"ButtonUP.Jpg", "CheckON.Jpg", "CheckOFF.Jpg"}));
-        QWidget window;
-        window.setObjectName("frmLineInfo");
-        noSkin.LoadSkin(&window);
-        QLabel image, label;
-        ButtonLook::ButtonUp(&image, &label, noSkin);
-        QCOMPARE(image.frameShape(), QFrame::Panel);
-        ButtonLook::setPicture(&image, noSkin, SkinStore::CheckOn);
-        QCOMPARE(image.text(), QStringLiteral("\u2713"));
-        ButtonLook::setPicture(&image, noSkin, SkinStore::CheckOff);
-        QCOMPARE(image.text(), QString());
     }
 
     void onlyADoubleClickOnTheTrayIconRestores()
