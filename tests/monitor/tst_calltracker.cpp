@@ -80,6 +80,8 @@ class tst_CallTracker : public QObject
 {
     Q_OBJECT
 private slots:
+    // The shipped scenarios (callsFromTheModemBecomeRows) play the UK order, withheld values and GSM's
+    // repeats through the whole program; these rows add what each report says and when.
     void callsFromLines_data()
     {
         QTest::addColumn<Lines>("row");
@@ -116,7 +118,6 @@ private slots:
             "RING\nNMBR=5551234\nwait\nRING\nRING\nwait\nRING\nNMBR=5551234\nRING\nNAME=X",
             {"+5551234|Ann ding", "-", "+No Number|Unknown Caller", "-", "+5551234|Ann ding",
              "+No Number|X"});
-        row("O means unavailable", "RING\nNMBR=O\nNAME=O", {"+Unavailable|Unavailable"});
         row("spaced P means blocked and is never offered as a number", "RING\nNMBR = P\nNAME = P",
             {"+Blocked|Blocked"});
         row("name first, withheld number", "RING\nNAME=DOE JOHN\nNMBR=P",
@@ -125,9 +126,6 @@ private slots:
             {"+No Number|Blocked", "~Unavailable|Unavailable"});
         row("lower-case or padded keywords match nothing",
             "ring\nRING \nnmbr=5551234\nNmbr=5551234\nRINGING\nOK \nNMBR 5551234", {});
-        row("caller ID before the first ring, as in the UK",
-            "DATE=1207\nTIME=0930\nNMBR=02079460123\nRING\nRING", {"+02079460123|Unknown Caller"},
-            "02079460123");
         row("two callers within eight seconds are two calls",
             "RING\nNMBR=111\nRING\nRING\nNMBR=444\nNAME=SECOND\nRING",
             {"+111|Unknown Caller", "+444|Unknown Caller", "~444|SECOND"}, "444");
@@ -135,15 +133,14 @@ private slots:
             "NMBR=111\nRING\nDATE=1207\nRING\nNMBR=444", {"+111|Unknown Caller", "+444|Unknown Caller"},
             "444");
         row("back-to-back messages with no ring between are two calls, however close",
-            "DATE=1207\nTIME=0930\nNMBR=111\nNAME=FIRST\nwait 2000\nDATE=1207\nTIME=0930\nNMBR=444\nNAME=SECOND",
+            "DATE=1207\nTIME=0930\nNMBR=111\nNAME=FIRST\nwait "
+            "2000\nDATE=1207\nTIME=0930\nNMBR=444\nNAME=SECOND",
             {"+111|Unknown Caller", "~111|FIRST", "+444|Unknown Caller", "~444|SECOND"}, "444");
         row("the same caller's new message with no ring between is a new call",
-            "DATE=1207\nNMBR=111\nTIME=0931\nNMBR=111", {"+111|Unknown Caller", "+111|Unknown Caller"}, "111");
+            "DATE=1207\nNMBR=111\nTIME=0931\nNMBR=111", {"+111|Unknown Caller", "+111|Unknown Caller"},
+            "111");
         row("another number with no ring between is another call", "RING\nNMBR=111\nNMBR=444",
             {"+111|Unknown Caller", "+444|Unknown Caller"}, "444");
-        row("GSM repeats the caller at every ring: one call",
-            "RING\n+CLIP: \"3125550100\",129,,,\"Ann\",0\nRING\n+CLIP: \"3125550100\",129,,,\"Ann\",0",
-            {"+3125550100|Unknown Caller", "~3125550100|Ann"}, "3125550100");
         row("ISDN repeats the caller at every ring: one call; another caller is another call",
             "RING;0895550100;0895550199\nRING;0895550100;0895550199\nRING;0895550111",
             {"+0895550100|Unknown Caller", "+0895550111|Unknown Caller"}, "0895550111");
@@ -158,7 +155,8 @@ private slots:
             "1234567890123456789012345");
         row("quotes and high bytes are kept as received: UTF-8, else Latin-1; a bidi override is dropped",
             "RING\nNAME=O'Brien \"Jo\" \xe9\nRING\nNAME=V\xc3\xa4h\xe2\x80\xae\xc3\xa4l\xc3\xa4",
-            {QStringLiteral("+No Number|O'Brien \"Jo\" \u00e9"), QStringLiteral("+No Number|V\u00e4h\u00e4l\u00e4")});
+            {QStringLiteral("+No Number|O'Brien \"Jo\" \u00e9"),
+             QStringLiteral("+No Number|V\u00e4h\u00e4l\u00e4")});
         row("control characters are dropped, a tab kept",
             QByteArray("RING\nNMBR=12") + '\0' + "3\nNAME=A\tB\x85\x1b[2J\x7f",
             {"+123|Unknown Caller", "~123|A\tB[2J"}, "123");
