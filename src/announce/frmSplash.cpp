@@ -89,6 +89,7 @@ void frmSplash::updateCaller(const QString& callName, const QString& number)
         QFont font = label->font();
         font.setPointSizeF(kTextPoints);
         const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+        // A little under the exact ratio: fonts round to their own sizes, which could end a pixel too wide.
         if (wide > room)
             font.setPointSizeF(std::max(kTextPoints * room / wide * 0.97, QApplication::font().pointSizeF()));
         label->setFont(font);

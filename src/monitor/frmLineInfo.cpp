@@ -106,13 +106,12 @@ void frmLineInfo::createControls()
                                      QRect(command.left, command.top, kButtonWidth, kButtonHeight),
                                      QString::fromLatin1(command.toolTip),
                                      QKeySequence(Qt::ALT | command.mnemonic)};
-        const bool refusable = command.refusedWhileMonitoring;
         const auto action = command.action;
-        m_commands << ImageButton::add(
-            this, m_skins, spec, [this, action](bool) { (this->*action)(); },
-            [this, refusable] { return refusable && m_core.isMonitoring(); });
+        m_commands << ImageButton::add(this, m_skins, spec, [this, action](bool) { (this->*action)(); });
         command.image = m_commands.last().image;
         command.label = m_commands.last().label;
+        if (command.refusedWhileMonitoring)
+            m_refusedWhileMonitoring << m_commands.last();
     }
 
     ImgMinimize = ImageButton::addWindowBox(this, m_skins, QStringLiteral("ImgMinimize"),
@@ -223,12 +222,13 @@ void frmLineInfo::closeSplash()
 void frmLineInfo::showMonitoringState(bool monitoring)
 {
     lblstart->setText(monitoring ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    const QColor color = monitoring ? ButtonLook::refusedColor() : ButtonLook::kReleasedColor;
-    for (QLabel* label : {lblComm, lblReport, lbllist})
-        ButtonLook::setForeColor(label, color);
-    // Refused for the keyboard and for screen readers too, not only drawn grey.
-    for (QWidget* part : {imgComm, lblComm, ImgReport, lblReport, imgList, lbllist})
-        part->setEnabled(!monitoring);
+    // Refused for the mouse, the keyboard and screen readers alike, and drawn grey.
+    for (const ImageButton::Parts& command : std::as_const(m_refusedWhileMonitoring)) {
+        ButtonLook::setForeColor(command.label,
+                                 monitoring ? ButtonLook::refusedColor() : ButtonLook::kReleasedColor);
+        command.image->setEnabled(!monitoring);
+        command.label->setEnabled(!monitoring);
+    }
 }
 
 void frmLineInfo::showStatus(const QString& text)

@@ -96,6 +96,7 @@ private:
     SkinStore m_skins;
     CallerIdService m_core;
     QList<ImageButton::Parts> m_commands;
+    QList<ImageButton::Parts> m_refusedWhileMonitoring; // Setup, Calls Database, Phone List
     TrayIcon m_tray;
     QPointer<frmSplash> m_splash;
     MainDialogs m_dialogs;

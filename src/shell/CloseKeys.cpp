@@ -12,18 +12,16 @@ public:
     using QObject::QObject;
 
 protected:
-    // Key events reach the window's filter only when the control with the focus has passed them on.
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // Installed on the window alone: a key event reaches it only when the control with the focus has passed
+    // it on.
+    bool eventFilter(QObject* window, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape && !key->matches(QKeySequence::Close))
             return false;
-        auto* window = qobject_cast<QWidget*>(parent());
-        if (!window || (watched != window && static_cast<QWidget*>(watched)->window() != window))
-            return false;
-        window->close();
+        static_cast<QWidget*>(window)->close();
         return true;
     }
 };

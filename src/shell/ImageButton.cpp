@@ -39,7 +39,7 @@ void pairUp(ButtonLabel* picture, ButtonLabel* caption)
 } // namespace
 
 Parts add(QWidget* parent, SkinStore& skins, const Spec& spec,
-          const std::function<void(bool byLabel)>& action, const std::function<bool()>& refused)
+          const std::function<void(bool byLabel)>& action)
 {
     auto* image = new ButtonLabel(parent);
     image->setObjectName(spec.imageName);
@@ -58,14 +58,14 @@ Parts add(QWidget* parent, SkinStore& skins, const Spec& spec,
     pairUp(image, label);
     addMnemonic(parent, image, spec.mnemonic);
 
-    const auto isRefused = [refused] { return refused && refused(); };
+    // The mnemonic and a screen reader's press reach a disabled picture too: it refuses them itself.
     for (ButtonLabel* part : {image, label}) {
         QObject::connect(part, &ButtonLabel::pressed, part, [=, &skins](Qt::MouseButton mouseButton) {
-            if (!isRefused())
+            if (image->isEnabled())
                 ButtonLook::ButtonDown(mouseButton, image, label, skins);
         });
         QObject::connect(part, &ButtonLabel::released, part, [=, &skins] {
-            if (isRefused())
+            if (!image->isEnabled())
                 return;
             ButtonLook::ButtonUp(image, label, skins);
             action(part == label);

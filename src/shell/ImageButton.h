@@ -37,10 +37,11 @@ struct Spec {
 
 // Makes the button on parent and returns its parts. A mnemonic is added to the tool tip, and a screen
 // reader reads it as the button's shortcut. The action learns whether the label (rather than the
-// picture) was released. While `refused` answers true, presses and releases do nothing. The pair is one
-// stop of the Tab key and one accessible push button named by its caption.
+// picture) was released. While its picture is disabled, presses and releases do nothing, from the mouse, the
+// mnemonic or a screen reader. The pair is one stop of the Tab key and one accessible push button named by
+// its caption.
 Parts add(QWidget* parent, SkinStore& skins, const Spec& spec,
-          const std::function<void(bool byLabel)>& action, const std::function<bool()>& refused = {});
+          const std::function<void(bool byLabel)>& action);
 
 // A window's button: the picture "img<name>" and the label "lbl<name>" with its caption, Alt and mnemonic
 // its shortcut; added to a window's buttons, its parts kept in image and label.

@@ -121,8 +121,8 @@ private slots:
         QSignalSpy exit(&window, &frmLineInfo::exitRequested);
         const MainDialogs& dialogs = window.dialogs();
         const auto opened = [&] {
-            return QList<bool>{dialogs.commSetup(), dialogs.report(), dialogs.usersList(), dialogs.about(),
-                               !exit.isEmpty()};
+            return QList<bool>{dialogs.commSetup() != nullptr, dialogs.report() != nullptr,
+                               dialogs.usersList() != nullptr, dialogs.about() != nullptr, !exit.isEmpty()};
         };
         const QList<std::pair<ButtonLabel*, ButtonLabel*>> commands{{window.imgComm, window.lblComm},
                                                                     {window.ImgReport, window.lblReport},
