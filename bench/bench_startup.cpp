@@ -51,7 +51,9 @@ public:
             m_done = true;
             std::printf("%lld %.1f\n", static_cast<long long>(monotonicNs()), residentMegabytes());
             std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // exit(), not quit(): Qt 6 asks the windows first, and the main window takes a close as Exit.
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
+#include "OtherNimbrel.h"
 #include "ProcessExit.h"
 #include "SingleInstance.h"
 #include "SoundPlayer.h"
@@ -38,19 +39,31 @@ int runNimbrel(int argc, char* argv[], bool atLogin)
     SystemClock clock;
     SingleInstance instance(clock);
     if (!instance.claim()) {
-        QObject::connect(&instance, &SingleInstance::done, &app, [&instance](bool delivered) {
-            if (!delivered)
-                std::fprintf(stderr,
-                             "Nimbrel is already running, but did not answer at %s within %d s. If no Nimbrel "
-                             "window can be found, end the stuck one (pkill -x nimbrel) and start Nimbrel "
-                             "again.\n",
-                             qPrintable(instance.socketPath()), SingleInstance::kAnswerWaitMs / 1000);
-            QApplication::exit(delivered ? 0 : 1);
-        });
+        QObject::connect(
+            &instance, &SingleInstance::done, &app, [&instance](bool delivered, const QString& answer) {
+                if (!delivered) {
+                    std::fprintf(
+                        stderr,
+                        "Nimbrel is already running, but did not answer at %s within %d s. If no Nimbrel "
+                        "window can be found, end the stuck one (pkill -x nimbrel) and start Nimbrel "
+                        "again.\n",
+                        qPrintable(instance.socketPath()), SingleInstance::kAnswerWaitMs / 1000);
+                    QApplication::exit(1);
+                    return;
+                }
+                const QString refusal = OtherNimbrel::refusal(answer, false);
+                if (refusal.isEmpty()) {
+                    QApplication::exit(0); // the running window comes forward
+                    return;
+                }
+                MessageBox::show(nullptr, refusal, MessageBox::Icon::Information,
+                                 [] { QApplication::exit(1); });
+            });
         // Queued: the answer can come at once, and exit() only ends a loop that already runs.
-        QTimer::singleShot(0, &instance, &SingleInstance::activateRunning);
+        QTimer::singleShot(0, &instance, [&instance] { instance.askRunning(true); });
         return app.exec();
     }
+    instance.setAnswer(OtherNimbrel::windowedAnswer());
 
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
     CanberraSoundPlayer sound;
@@ -88,31 +101,20 @@ int runNimbrel(int argc, char* argv[], bool atLogin)
     return status;
 }
 
-// Help and version are printed before Qt looks for a display.
-int answerCommandLine(const CommandLine& line)
-{
-    switch (line.action) {
-    case CommandLine::Action::PrintHelp:
-        std::fputs(qPrintable(CommandLine::helpText()), stdout);
-        return 0;
-    case CommandLine::Action::PrintVersion:
-        std::fputs(qPrintable(CommandLine::versionText()), stdout);
-        return 0;
-    default:
-        std::fprintf(stderr, "nimbrel: %s\nTry 'nimbrel --help'.\n", qPrintable(line.error));
-        return 2;
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = CommandLine::read(arguments);
+    // Help and version are printed before Qt looks for a display.
+    const CommandLine line = CommandLine::read(argc, argv);
+    if (line.action == CommandLine::Action::RunHeadless) {
+        QString error;
+        becomeProgramBeside("nimbrel-headless", argv, &error);
+        std::fprintf(stderr, "nimbrel: %s. Reinstall Nimbrel, or start it without --headless.\n",
+                     qPrintable(error));
+        return 1;
+    }
     if (line.action != CommandLine::Action::Run)
-        return answerCommandLine(line);
+        return line.answer("nimbrel");
     endProcess(runNimbrel(argc, argv, line.atLogin));
 }

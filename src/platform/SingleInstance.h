@@ -8,9 +8,11 @@
 class Clock;
 class ClockTimer;
 class QLocalServer;
+class QLocalSocket;
 
-// One Nimbrel per user: the first start holds a lock and listens; a later start asks it to come forward
-// and ends, instead of fighting over the port and the database.
+// One Nimbrel per user, windowed or headless: the first start holds a lock and listens; a later start
+// asks it who it is, and may ask it to come forward, and ends, instead of fighting over the port and the
+// database.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,23 +25,28 @@ public:
     explicit SingleInstance(Clock& clock, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the first; it then reports activationRequested() for later starts.
+    // True when this process is the first; it then answers later starts with `answer` (one line) and
+    // reports activationRequested() for those that ask it to come forward.
     bool claim();
-    // Asks the running instance to come forward; emits done() when delivered, or when it has not answered
-    // within kAnswerWaitMs.
-    void activateRunning();
+    void setAnswer(const QString& answer) { m_answer = answer; }
+    // Asks the running instance who it is, and to come forward when `activate`; emits done() with its
+    // answer, or undelivered when it has not answered within kAnswerWaitMs.
+    void askRunning(bool activate);
     QString socketPath() const { return m_name; }
 
 signals:
     void activationRequested();
-    void done(bool delivered);
+    void done(bool delivered, const QString& answer);
 
 private:
     void knock();
+    void answer(QLocalSocket* socket);
 
     QString m_name;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
+    QString m_answer;
+    QByteArray m_request;
     std::unique_ptr<ClockTimer> m_knockAgain;
-    int m_knocksLeft = 0;
+    std::unique_ptr<ClockTimer> m_giveUp;
 };

@@ -1,9 +1,11 @@
 // The real nimbrel executable, run as a user runs it: in a program folder of its own, with its settings
 // pointing at a simulated modem.
 #include "ModemSimulator.h"
+#include "NcidPeer.h"
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <array>
@@ -31,7 +33,8 @@ private slots:
         QDir(m_dir->path()).mkpath("config/Nimbrel");
         QDir(m_dir->path()).mkpath("run");
         QFile::setPermissions(m_dir->filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(QFile::copy(NIMBREL_EXECUTABLE, m_dir->filePath("program/nimbrel")));
+        for (const char* program : {NIMBREL_EXECUTABLE, NIMBREL_HEADLESS_EXECUTABLE})
+            QVERIFY(QFile::copy(program, m_dir->filePath("program/" + QFileInfo(program).fileName())));
         QSettings settings(m_dir->filePath("config/Nimbrel/Nimbrel.conf"), QSettings::IniFormat);
         settings.setValue("Properties/CommPort", "1");
         settings.setValue("Properties/StartMonitoring", "True");
@@ -44,34 +47,59 @@ private slots:
         m_dir.reset();
     }
 
-    void terminationSignalsShutDownCleanly_data()
+    void oneNimbrelLogsEachCallAndEndsOnASignal_data()
     {
+        QTest::addColumn<bool>("headless");
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM, as at logout") << int(SIGTERM);
-        QTest::newRow("SIGINT, as from Ctrl-C") << int(SIGINT);
+        QTest::newRow("windowed, SIGTERM as at logout") << false << int(SIGTERM);
+        QTest::newRow("headless with no display, SIGINT as from Ctrl-C") << true << int(SIGINT);
     }
 
-    void terminationSignalsShutDownCleanly()
+    // Either program logs a call and ends cleanly on a signal; while one runs, a start of the other says
+    // so and ends. The headless one serves the call to an NCID client and never maps QtWidgets.
+    void oneNimbrelLogsEachCallAndEndsOnASignal()
     {
+        QFETCH(bool, headless);
         QFETCH(int, signal);
-        QProcess nimbrel;
-        startNimbrel(nimbrel);
+        QSettings(m_dir->filePath("config/Nimbrel/Nimbrel.conf"), QSettings::IniFormat)
+            .setValue("Properties/ServeNCID", "True");
+        QProcess nimbrel, other;
+        startNimbrel(nimbrel, headless ? QStringList{"--headless"} : QStringList{}, headless);
         QTRY_VERIFY_WITH_TIMEOUT(m_modem->commandsReceived().contains("AT#CID=1"), 15000);
+        std::unique_ptr<NcidPeerClient> client;
+        if (headless) {
+            const auto port =
+                QRegularExpression("ncid://localhost:(\\d+)").match(nimbrel.readAllStandardOutput());
+            QVERIFY(port.hasMatch());
+            client = std::make_unique<NcidPeerClient>(port.captured(1).toUShort());
+            QTRY_VERIFY(client->read().contains("300 End of connection startup"));
+            const QByteArray maps = TestSupport::fileBytes(QString("/proc/%1/maps").arg(nimbrel.processId()));
+            QVERIFY(maps.contains("libQt6Core") && !maps.contains("libQt6Widgets"));
+        }
         m_modem->sendLine("RING");
         m_modem->sendLine("NMBR=5551234");
         const QString database = m_dir->filePath("program/callerid.mdb");
         QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readRows(database, "SELECT number, name FROM PhoneCalls"),
                                   QStringList{"5551234|Unknown Caller"}, 5000);
+        if (client)
+            QTRY_VERIFY(client->read().join('\n').contains("*NMBR*5551234*"));
 
+        startNimbrel(other, headless ? QStringList{} : QStringList{"--headless"});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardError())
+                                     .contains(headless ? "systemctl --user stop nimbrel-headless"
+                                                        : "already running with its windows"),
+                                 10000);
+        other.terminate(); // the windowed start's message waits for its OK
+        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 10000);
         ::kill(pid_t(nimbrel.processId()), signal);
         QVERIFY(nimbrel.waitForFinished(10000));
         QCOMPARE(nimbrel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(nimbrel.exitCode(), 0);
         QSettings settings(m_dir->filePath("config/Nimbrel/Nimbrel.conf"), QSettings::IniFormat);
         QCOMPARE(settings.value("Properties/UseNameList").toString(), QStringLiteral("False"));
-        QVERIFY(settings.contains("Window/Top"));
+        QCOMPARE(settings.contains("Window/Top"), !headless);
         QVERIFY2(!QFile::exists(database + "-wal"), "the database was not closed");
-        QCOMPARE(TestSupport::readRows(database, "SELECT number FROM PhoneCalls"), QStringList{"5551234"});
     }
 
     // Started five times at once, as by an eager double click at login: one runs and monitors at once, as
@@ -103,7 +131,8 @@ private slots:
     {
         QTest::addColumn<CommandLine>("row");
         QTest::newRow("version") << CommandLine{{"--version"}, 0, "Nimbrel " NIMBREL_VERSION "\n", ""};
-        QTest::newRow("help") << CommandLine{{"--help"}, 0, "Usage: nimbrel [--help | --version]\n", ""};
+        QTest::newRow("help") << CommandLine{
+            {"--help"}, 0, "Usage: nimbrel [--headless | --help | --version]\n", ""};
         QTest::newRow("an unknown option")
             << CommandLine{{"--port=3"}, 2, "", "nimbrel: Unknown option 'port'.\nTry 'nimbrel --help'."};
     }
@@ -133,7 +162,7 @@ private slots:
     {
         TestSupport::writeFile(m_dir->filePath("program/callerid.mdb"), "not a database\n");
         QProcess nimbrel;
-        startNimbrel(nimbrel, {}, QProcess::SeparateChannels);
+        startNimbrel(nimbrel);
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT(
             (said += nimbrel.readAllStandardError()).contains("not a database Nimbrel can read"), 15000);
@@ -144,16 +173,18 @@ private slots:
     }
 
 private:
-    void startNimbrel(QProcess& process, const QStringList& arguments = {},
-                      QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+    // Without a display: neither one to find nor QT_QPA_PLATFORM to do without one.
+    void startNimbrel(QProcess& process, const QStringList& arguments = {}, bool withoutDisplay = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(display);
+        if (!withoutDisplay)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", m_dir->filePath("config"));
         environment.insert("XDG_RUNTIME_DIR", m_dir->filePath("run"));
         environment.insert("XDG_DATA_HOME", m_dir->filePath("data"));
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(channels);
         process.start(m_dir->filePath("program/nimbrel"), arguments);
         QVERIFY(process.waitForStarted());
     }
