@@ -1,5 +1,6 @@
 #include "BenchDatabase.h"
 
+#include "BenchSize.h"
 #include "CallStore.h"
 #include "Clock.h"
 
@@ -9,6 +10,8 @@
 
 bool fillBenchDatabase(const QString& path, int calls, int entries, QString* error)
 {
+    calls = benchSize(calls);
+    entries = benchSize(entries);
     SystemClock clock;
     CallStore store(clock);
     if (!store.openCallDatabase(path, error))

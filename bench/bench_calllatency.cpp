@@ -3,6 +3,7 @@
 // 1,000,000 calls in PhoneCalls and 10,000 phone-list entries.
 #include "BenchDatabase.h"
 #include "BenchProgram.h"
+#include "BenchSize.h"
 #include "BenchTiming.h"
 #include "Clock.h"
 #include "ModemSimulator.h"
@@ -28,7 +29,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int calls = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    const int rounds = 500;
+    const int rounds = benchSize(500);
     QTemporaryDir dir;
     QString error;
     QElapsedTimer fillTimer;

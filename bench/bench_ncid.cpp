@@ -4,6 +4,7 @@
 // burst of 10,000 lines from the server, read while the window keeps its turns.
 #include "BenchDatabase.h"
 #include "BenchProgram.h"
+#include "BenchSize.h"
 #include "BenchTiming.h"
 #include "NcidPeer.h"
 #include "NcidServer.h"
@@ -38,7 +39,7 @@ void print(const char* what, const std::vector<double>& ms)
 // at most while they were logged, and how long until the last was logged.
 bool burst(NcidPeerServer& server, frmLineInfo& window)
 {
-    constexpr int lines = 10000;
+    const int lines = benchSize(10000);
     int logged = 0;
     QObject::connect(&window.core(), &CallerIdService::callCompleted, [&logged] { ++logged; });
     QList<QByteArray> text;
@@ -57,8 +58,9 @@ bool burst(NcidPeerServer& server, frmLineInfo& window)
     sinceTurn.start();
     server.send(text.join("\r\n"));
     runEventsUntil([&] { return logged >= lines; });
-    std::printf("a burst of %d CID: lines at once: all logged in %.0f ms, the window's longest wait %.1f ms\n",
-                lines, total.nsecsElapsed() / 1e6, longestWaitMs);
+    std::printf(
+        "a burst of %d CID: lines at once: all logged in %.0f ms, the window's longest wait %.1f ms\n", lines,
+        total.nsecsElapsed() / 1e6, longestWaitMs);
     return logged == lines;
 }
 
@@ -86,7 +88,7 @@ bool networkPath(int calls)
     std::vector<double> shown, painted;
     QElapsedTimer timer;
     PaintWatch paints;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < benchSize(300); ++i) {
         if (frmSplash* splash = window.splash()) {
             splash->close();
             runEventsUntil([&] { return !window.splash() || splash->isHidden(); });
@@ -154,7 +156,7 @@ bool fanOut(bool withStalledClient)
     QElapsedTimer timer;
     const NcidServer::Call call{QDateTime::currentDateTime(), QStringLiteral("5550100"),
                                 QStringLiteral("ANN SMITH")};
-    for (int round = 1; round <= 200; ++round) {
+    for (int round = 1; round <= benchSize(200); ++round) {
         timer.start();
         server.announceCall(call);
         runEventsUntil([&] {

@@ -1,6 +1,7 @@
 // Parser throughput: a stream of modem noise with a call every 256 KB, through the line assembler, the
 // modem dialect and the call tracker into a real call store, at three sizes to show that the cost is linear
 // in the size.
+#include "BenchSize.h"
 #include "CallStore.h"
 #include "CallTracker.h"
 #include "Clock.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     std::printf("parser throughput (noise with a call every 256 KB, calls committed to SQLite):\n");
     for (const qsizetype megabytes : {10, 50, 100}) {
-        const QByteArray stream = makeStream(megabytes * 1024 * 1024);
+        const QByteArray stream = makeStream(benchSize(int(megabytes) * 1024 * 1024));
         QTemporaryDir dir;
         SystemClock clock;
         CallStore store(clock);

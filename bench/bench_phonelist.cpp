@@ -1,6 +1,7 @@
 // The phone list editor with 10,000 entries: from the click on "Phone List..." to the editor painted.
 #include "BenchDatabase.h"
 #include "BenchProgram.h"
+#include "BenchSize.h"
 #include "ButtonLabel.h"
 #include "Clock.h"
 #include "SoundPlayer.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
     std::vector<double> opened;
     PaintWatch paints;
     QElapsedTimer timer;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < benchSize(20); ++round) {
         paints.paintedAfterMs = -1;
         paints.timer = &timer;
         timer.start();
@@ -67,7 +68,7 @@ int main(int argc, char* argv[])
         while (paints.paintedAfterMs < 0)
             QCoreApplication::processEvents();
         opened.push_back(paints.paintedAfterMs);
-        if (window.dialogs().usersList()->lstphonedir->count() != 10000)
+        if (window.dialogs().usersList()->lstphonedir->count() != benchSize(10000))
             return 1;
         window.dialogs().usersList()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,8 +1,9 @@
 // Start-up: process start to the main window's first paint with a 1,000,000-call callerid.mdb, beside a
-// bare Qt Widgets window in the same run; resident memory after start-up and after 100,000 calls.
+// bare Qt Widgets window in the same run (memory after many calls: bench_memory).
 //   bench_startup            runs the children and prints the figures
-//   bench_startup bare|nimbrel|calls FOLDER   one child (internal)
+//   bench_startup bare|nimbrel FOLDER   one child (internal)
 #include "BenchDatabase.h"
+#include "BenchSize.h"
 #include "Clock.h"
 #include "HelpViewer.h"
 #include "SoundPlayer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace
 {
@@ -30,8 +32,9 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-double residentMegabytes(const QByteArray& field = "VmRSS:")
+double residentMegabytes()
 {
+    const QByteArray field = "VmRSS:";
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -86,26 +89,9 @@ int runChild(const QString& mode, const QString& folder, int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    if (mode == QLatin1String("nimbrel")) {
-        window.installEventFilter(&firstPaint);
-        window.show();
-        return app.exec();
-    }
+    window.installEventFilter(&firstPaint);
     window.show();
-    app.processEvents();
-    const double atStart = residentMegabytes();
-    const double anonymousAtStart = residentMegabytes("RssAnon:");
-    for (int i = 0; i < 100000; ++i) {
-        window.core().monitor().calls().ring();
-        window.core().monitor().calls().field(CallerIdField::Number, "0207946" + QString::number(i));
-        if (i % 1000 == 0)
-            app.processEvents();
-    }
-    app.processEvents();
-    std::printf("%.1f %.1f %.1f %.1f\n", atStart, residentMegabytes(), anonymousAtStart,
-                residentMegabytes("RssAnon:"));
-    window.Form_Unload();
-    return 0;
+    return app.exec();
 }
 
 struct Figures {
@@ -113,7 +99,8 @@ struct Figures {
     double megabytes;
 };
 
-Figures runTimed(const QString& mode, const QString& folder)
+// The child's figures; none, after saying why, when it did not paint and end.
+std::optional<Figures> runTimed(const QString& mode, const QString& folder)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -121,9 +108,15 @@ Figures runTimed(const QString& mode, const QString& folder)
     child.setProcessEnvironment(environment);
     const qint64 started = monotonicNs();
     child.start(QCoreApplication::applicationFilePath(), {mode, folder});
-    child.waitForFinished(60000);
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    return {(fields.value(0).toLongLong() - started) / 1e6, fields.value(1).toDouble()};
+    const QList<QByteArray> fields = child.waitForFinished(60000) && child.exitCode() == 0
+                                         ? child.readAllStandardOutput().trimmed().split(' ')
+                                         : QList<QByteArray>();
+    if (fields.size() != 2) {
+        std::fprintf(stderr, "bench_startup: the %s child did not paint and end within a minute\n",
+                     qPrintable(mode));
+        return std::nullopt;
+    }
+    return Figures{(fields.value(0).toLongLong() - started) / 1e6, fields.value(1).toDouble()};
 }
 
 double median(std::vector<double> values)
@@ -147,36 +140,23 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::vector<double> bare, nimbrel, bareMemory, nimbrelMemory;
-    for (int run = 0; run < 7; ++run) {
-        const Figures b = runTimed(QStringLiteral("bare"), dir.path());
-        const Figures n = runTimed(QStringLiteral("nimbrel"), dir.path());
-        bare.push_back(b.ms);
-        nimbrel.push_back(n.ms);
-        bareMemory.push_back(b.megabytes);
-        nimbrelMemory.push_back(n.megabytes);
+    const int runs = benchSize(7);
+    for (int run = 0; run < runs; ++run) {
+        const std::optional<Figures> b = runTimed(QStringLiteral("bare"), dir.path());
+        const std::optional<Figures> n = runTimed(QStringLiteral("nimbrel"), dir.path());
+        if (!b || !n)
+            return 1;
+        bare.push_back(b->ms);
+        nimbrel.push_back(n->ms);
+        bareMemory.push_back(b->megabytes);
+        nimbrelMemory.push_back(n->megabytes);
     }
-    std::printf("start to first paint, median of 7 runs, offscreen:\n");
+    std::printf("start to first paint, median of %d runs, offscreen:\n", runs);
     std::printf("  bare Qt Widgets window:                 %6.1f ms, %5.1f MB resident\n", median(bare),
                 median(bareMemory));
     std::printf(
         "  Nimbrel with a 1,000,000-call database: %6.1f ms, %5.1f MB resident (%.2fx the bare window)\n",
         median(nimbrel), median(nimbrelMemory), median(nimbrel) / median(bare));
 
-    QProcess calls;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    calls.setProcessEnvironment(environment);
-    calls.setStandardErrorFile(QProcess::nullDevice());
-    calls.start(QCoreApplication::applicationFilePath(), {QStringLiteral("calls"), dir.path()});
-    calls.waitForFinished(-1);
-    const QList<QByteArray> memory = calls.readAllStandardOutput().trimmed().split(' ');
-    std::printf("resident memory: %s MB after start-up, %s MB after 100,000 calls (growth %.1f MB)\n",
-                memory.value(0).constData(), memory.value(1).constData(),
-                memory.value(1).toDouble() - memory.value(0).toDouble());
-    std::printf(
-        "  of which the program's own (anonymous) memory: %s MB after start-up, %s MB after 100,000 calls "
-        "(growth %.1f MB); the rest is shared library and font pages read from disk\n",
-        memory.value(2).constData(), memory.value(3).constData(),
-        memory.value(3).toDouble() - memory.value(2).toDouble());
     return 0;
 }

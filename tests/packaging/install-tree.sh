@@ -13,11 +13,11 @@ fail() {
 }
 
 expected=(
-    bin/nimbrel
-    lib/nimbrel/nimbrel lib/nimbrel/doorbell.wav lib/nimbrel/nimbrel.png
+    bin/nimbrel bin/nimbrel-headless
+    lib/nimbrel/nimbrel lib/nimbrel/nimbrel-headless lib/nimbrel/doorbell.wav lib/nimbrel/nimbrel.png
     lib/nimbrel/Skin/385x281.Jpg lib/nimbrel/Skin/CheckON.Jpg lib/nimbrel/help/index.html
     lib/nimbrel/help/keyboard.html
-    lib/udev/rules.d/77-nimbrel-modems.rules
+    lib/udev/rules.d/77-nimbrel-modems.rules lib/systemd/user/nimbrel-headless.service
     share/applications/io.github.nimbrel.Nimbrel.desktop
     share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml
     share/icons/hicolor/scalable/apps/nimbrel.svg
@@ -32,13 +32,17 @@ for file in "${expected[@]}"; do
 done
 # Nothing but the program's own files: no tools, tests or benchmarks.
 unexpected=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' \
-    | grep -Ev '^(bin/nimbrel|lib/nimbrel/|lib/udev/rules.d/77-nimbrel-modems.rules|share/(applications|metainfo|icons|man|doc/nimbrel)/)' \
+    | grep -Ev '^(bin/nimbrel(-headless)?|lib/nimbrel/|lib/udev/rules.d/77-nimbrel-modems.rules|lib/systemd/user/nimbrel-headless.service|share/(applications|metainfo|icons|man|doc/nimbrel)/)' \
     || true)
 [ -z "$unexpected" ] || fail "files that are not Nimbrel's own: $unexpected"
 
-[ -L "$prefix/bin/nimbrel" ] || fail "bin/nimbrel is not a link to the program folder"
-[ "$(readlink -f "$prefix/bin/nimbrel")" = "$(readlink -f "$prefix/lib/nimbrel/nimbrel")" ] \
-    || fail "bin/nimbrel points at $(readlink -f "$prefix/bin/nimbrel")"
+for program in nimbrel nimbrel-headless; do
+    [ -L "$prefix/bin/$program" ] || fail "bin/$program is not a link to the program folder"
+    [ "$(readlink -f "$prefix/bin/$program")" = "$(readlink -f "$prefix/lib/nimbrel/$program")" ] \
+        || fail "bin/$program points at $(readlink -f "$prefix/bin/$program")"
+done
+unit=$prefix/lib/systemd/user/nimbrel-headless.service
+grep -qx "ExecStart=$prefix/bin/nimbrel-headless" "$unit" || fail "the user service does not start $prefix/bin/nimbrel-headless"
 version=$("$prefix/bin/nimbrel" --version) || fail "nimbrel --version failed"
 [[ "$version" == "Nimbrel "* ]] || fail "nimbrel --version printed '$version'"
 grep -qx 'Exec=nimbrel' "$prefix/share/applications/io.github.nimbrel.Nimbrel.desktop" \
@@ -48,6 +52,9 @@ grep -q '<release version="' "$prefix/share/metainfo/io.github.nimbrel.Nimbrel.m
 [ "$(gzip -dc "$prefix/share/man/man1/nimbrel.1.gz" | head -1 | cut -c1-11)" = ".TH NIMBREL" ] \
     || fail "the manual page is not nimbrel(1)"
 
+if command -v systemd-analyze > /dev/null; then
+    systemd-analyze verify --man=no "$unit" || fail "systemd-analyze verify refused the user service"
+fi
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/io.github.nimbrel.Nimbrel.desktop"
 fi
