@@ -21,7 +21,7 @@ expected=(
     share/applications/io.github.nimbrel.Nimbrel.desktop
     share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml
     share/icons/hicolor/scalable/apps/nimbrel.svg
-    share/man/man1/nimbrel.1.gz
+    share/man/man1/nimbrel.1.gz share/man/man1/nimbrel-headless.1.gz
     share/doc/nimbrel/copyright share/doc/nimbrel/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
