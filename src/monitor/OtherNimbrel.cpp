@@ -2,9 +2,12 @@
 
 #include "CallerIdService.h"
 #include "NcidServer.h"
+#include "SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QSysInfo>
+#include <QTimer>
 
 namespace
 {
@@ -66,4 +69,31 @@ QString OtherNimbrel::headlessStarted(const CallerIdService& core)
 {
     return QStringLiteral("Nimbrel " NIMBREL_VERSION " is running without windows. %1")
         .arg(served(headlessAnswer(&core)));
+}
+
+bool OtherNimbrel::claim(SingleInstance& instance, bool headlessStart,
+                         const std::function<void(const QString&)>& refuse)
+{
+    if (instance.claim()) {
+        instance.setAnswer(headlessStart ? headlessAnswer(nullptr) : windowedAnswer());
+        return true;
+    }
+    QObject::connect(&instance, &SingleInstance::done, &instance,
+                     [&instance, headlessStart, refuse](bool delivered, const QString& answer) {
+                         const QString text =
+                             delivered
+                                 ? refusal(answer, headlessStart)
+                                 : QStringLiteral("Nimbrel is already running, but did not answer at %1 "
+                                                  "within %2 s. If no Nimbrel can be found, end the stuck "
+                                                  "one (pkill nimbrel) and start again.")
+                                       .arg(instance.socketPath())
+                                       .arg(SingleInstance::kAnswerWaitMs / 1000);
+                         if (text.isEmpty())
+                             QCoreApplication::exit(0);
+                         else
+                             refuse(text);
+                     });
+    // Queued: the answer can come at once, and exit() only ends a loop that already runs.
+    QTimer::singleShot(0, &instance, [&instance, headlessStart] { instance.askRunning(!headlessStart); });
+    return false;
 }

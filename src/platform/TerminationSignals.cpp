@@ -1,5 +1,6 @@
 #include "TerminationSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -22,6 +23,8 @@ void onSignal(int)
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
+    m_endAtOnce =
+        connect(this, &TerminationSignals::terminationRequested, this, [] { QCoreApplication::exit(0); });
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSockets) != 0)
         return;
     m_notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, this);
@@ -36,6 +39,12 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void TerminationSignals::endWith(QObject* context, const std::function<void()>& end)
+{
+    disconnect(m_endAtOnce);
+    connect(this, &TerminationSignals::terminationRequested, context, end);
 }
 
 TerminationSignals::~TerminationSignals()
