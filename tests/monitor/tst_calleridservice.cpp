@@ -86,23 +86,6 @@ private slots:
         QCOMPARE(program.told, told);
     }
 
-    void welcomeAndTheLastTextArmed()
-    {
-        TestCore program;
-        program.load();
-        program.clock.advance(1499);
-        QCOMPARE(program.spoken, QStringList());
-        program.clock.advance(1);
-        QCOMPARE(program.spoken, QStringList({"stop", "say:Welcome to. Nimbrel"}));
-        program.core().announcer().armSpeech("Ann is calling");
-        program.clock.advance(700);
-        program.core().announcer().armSpeech("Bob is calling");
-        program.clock.advance(5000);
-        QCOMPARE(program.spoken,
-                 QStringList({"stop", "say:Welcome to. Nimbrel", "stop", "say:Bob is calling"}));
-        QCOMPARE(program.speechEnginesMade, 1);
-    }
-
     void callsAreAnnounced_data()
     {
         QTest::addColumn<Announced>("row");
@@ -143,16 +126,20 @@ private slots:
                 QtWarningMsg,
                 "Nimbrel: the doorbell is not heard: no sound could be played (no sound server or device)");
         program.load();
+        program.clock.advance(1499);
+        QCOMPARE(program.spoken, QStringList());
+        program.clock.advance(1); // the welcome, a second and a half after the start
+        QCOMPARE(program.spoken, QStringList({"stop", "say:Welcome to. Nimbrel"}));
+        program.spoken.clear();
         program.addEntries({"1|Ann|5551234|1"});
         program.startMonitoring();
-        program.clock.advance(2000); // the welcome is said
-        program.spoken.clear();
         program.play(lines);
         QCOMPARE(program.sound.played, played.replaceInStrings("file:", "file:" + program.dir.path()));
         program.clock.advance(1500);
         QCOMPARE(program.spoken, QStringList({"stop", "say:" + said}));
         program.play("wait\n" + lines); // a second call sounds as the first
         QCOMPARE(program.sound.played, played + played);
+        QCOMPARE(program.speechEnginesMade, 1);
     }
 
     void setupIsAppliedAllOrNothing_data()

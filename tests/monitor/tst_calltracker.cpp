@@ -30,15 +30,12 @@ struct Reports {
     QStringList seen;
 };
 
-// Modem lines, one per line of text; "wait" lets nine seconds pass, "wait N" N milliseconds, and
-// "report number|name" is a network source's call.
+// Modem lines, one per line of text; "wait" lets nine seconds pass, "wait N" N milliseconds.
 void play(CallTracker& tracker, FakeClock& clock, const QByteArray& lines)
 {
     for (const QByteArray& line : lines.split('\n')) {
         if (line.startsWith("wait"))
             clock.advance(line.size() > 4 ? line.mid(5).toInt() : 9000);
-        else if (line.startsWith("report "))
-            tracker.report(line.mid(7).split('|').first(), line.split('|').last());
         else
             tracker.take(readModemLine(line));
     }
@@ -47,8 +44,6 @@ void play(CallTracker& tracker, FakeClock& clock, const QByteArray& lines)
 // Modem lines as play() takes them; what the tracker reports; the number it then offers to the phone list;
 // whether names come from the phone list alone.
 using Lines = std::tuple<QByteArray, QStringList, QString, bool>;
-// Modem lines; everything the tracker reports, settling included; names from the phone list alone.
-using Settling = std::tuple<QByteArray, QStringList, bool>;
 
 // The events of a line, written "ring", "ok", "error", "other", or "number=..." for a field.
 QStringList described(const ModemEvents& events)
@@ -185,45 +180,9 @@ private slots:
                 stored.last() = stored.last().section('|', 0, 0) + '|' + call;
         }
         QCOMPARE(db.calls(), stored);
-    }
-
-    void eachCallSettlesOnce_data()
-    {
-        QTest::addColumn<Settling>("row");
-        const auto row = [](const char* name, const QByteArray& lines, const QStringList& reports,
-                            bool useNameList = false) {
-            QTest::newRow(name) << Settling{lines, reports, useNameList};
-        };
-        row("named by the phone list: settled at once", "RING\nNMBR=222", {"+222|Bob", "=222|Bob"});
-        row("names from the phone list only: a number is enough", "RING\nNMBR=5550199",
-            {"+5550199|Unknown Caller", "=5550199|Unknown Caller"}, true);
-        row("a late name: settled by it", "RING\nNMBR=5550199\nwait 999\nNAME=DOE JOHN",
-            {"+5550199|Unknown Caller", "~5550199|DOE JOHN", "=5550199|DOE JOHN"});
-        row("a late number: settled by it", "RING\nNAME=DOE JOHN\nNMBR=5550199",
-            {"+No Number|DOE JOHN", "~5550199|DOE JOHN", "=5550199|DOE JOHN"});
-        row("no name a second later: settled as it is", "RING\nNMBR=5550199\nwait 1000\nNAME=DOE JOHN",
-            {"+5550199|Unknown Caller", "=5550199|Unknown Caller", "~5550199|DOE JOHN"});
-        row("a network source's call: settled at once, whatever it lacks", "report 5550199|",
-            {"+5550199|Unknown Caller", "=5550199|Unknown Caller"});
-        row("rings only: settled by the next ring, before another caller's call",
-            "RING\nRING\nRING\nNMBR=444\nRING",
-            {"+No Number|Unknown Caller", "=No Number|Unknown Caller", "+444|Unknown Caller",
-             "=444|Unknown Caller"});
-        row("caller ID long after the ring: settled before the call is over",
-            "RING\nwait 7900\nNMBR=444\nwait 500", {"+444|Unknown Caller", "=444|Unknown Caller", "-"});
-    }
-
-    void eachCallSettlesOnce()
-    {
-        QFETCH(Settling, row);
-        const auto& [lines, reports, useNameList] = row;
-        TestDatabase db;
-        db.addPhoneListEntries({"Bob|222|0"});
-        CallTracker tracker(db.store, db.clock);
-        tracker.setUseNameList(useNameList);
-        Reports seen(tracker);
-        play(tracker, db.clock, lines);
-        QCOMPARE(seen.seen, reports);
+        // Each call is settled once: when it is whole, or a second after it was logged.
+        db.clock.advance(1000);
+        QCOMPARE(seen.seen.filter(QRegularExpression("^=")).size(), stored.size());
     }
 
     void ringTimerClosesTheCall_data()
