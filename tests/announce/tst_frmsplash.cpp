@@ -12,47 +12,38 @@ class tst_frmSplash : public QObject
 {
     Q_OBJECT
 private slots:
-    void closedByItsBoxOrTheRingTimer()
+    // The pop-up shows callers whole, the longest the database keeps (30 characters of name, 20 of number)
+    // too; its box (the left button only) or the ring timer closes it. A status too long for its line is
+    // cut, whole in its tooltip.
+    void showsTheCallerUntilClosed()
     {
         TestProgram program;
         program.load();
         program.startMonitoring();
-        program.play("RING\nNMBR=111");
-        QPointer<frmSplash> splash = program.window->splash();
-        Mouse::click(splash->imgClose, Qt::RightButton); // the left button only
-        QVERIFY(splash);
-        Mouse::click(splash->imgClose);
-        QTRY_VERIFY(!splash);
-        QCOMPARE(program.gridRows(), QStringList{"111|Unknown Caller"}); // closing changes nothing else
-
-        program.play("wait\nRING\nNMBR=222\nRING");
-        splash = program.window->splash();
-        QVERIFY(splash);
-        program.clock.advance(7000);
-        QVERIFY(splash && splash->isVisible());
-        program.clock.advance(1500);
-        QTRY_VERIFY(!splash); // closed and gone
-        program.play("RING\nNMBR=333");
-        QCOMPARE(program.window->splash()->lblnumber->text(), QStringLiteral("333"));
-    }
-
-    // Callers are shown whole in the pop-up; a status too long for its line is cut, whole in its tooltip.
-    void longTextsAreShownWholeOrInATooltip()
-    {
-        TestProgram program;
-        program.load();
-        program.startMonitoring();
-        // The longest the database keeps, 30 characters of name and 20 of number, are shown whole.
         const QString name = "WOLFGANG AMADEUS VON HOHENHEIM", number = "00442079460123456789";
         program.play("RING\nNMBR=" + number.toLatin1() + "\nNAME=" + name.toLatin1());
-        const frmSplash* splash = program.window->splash();
+        QPointer<frmSplash> splash = program.window->splash();
         for (const auto& [label, text] : {std::pair{splash->lblname, name}, {splash->lblnumber, number}}) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->toolTip(), QString());
             QVERIFY(label->x() >= 0 && label->geometry().right() < splash->width());
             QVERIFY(label->font().pointSizeF() >= QApplication::font().pointSizeF());
         }
-        // The status line too.
+        Mouse::click(splash->imgClose, Qt::RightButton);
+        QVERIFY(splash);
+        Mouse::click(splash->imgClose);
+        QTRY_VERIFY(!splash);
+        QCOMPARE(program.gridRows(), QStringList{number + "|" + name}); // closing changes nothing else
+
+        program.play("wait\nRING\nNMBR=222\nRING");
+        splash = program.window->splash();
+        program.clock.advance(7000);
+        QVERIFY(splash && splash->isVisible());
+        program.clock.advance(1500);
+        QTRY_VERIFY(!splash); // closed and gone
+        program.play("RING\nNMBR=333");
+        QCOMPARE(program.window->splash()->lblnumber->text(), QStringLiteral("333"));
+
         const QLabel* status = program.window->lblStatus;
         program.core().monitor().setNcidServer(QString(300, QLatin1Char('h')), 3333);
         program.core().startStopMonitoring(); // stops

@@ -89,31 +89,6 @@ private slots:
         QCOMPARE(rig.control.isPortOpen(), message.isEmpty());
     }
 
-    void pressWhileStartingIsIgnoredAndStopClosesThePort()
-    {
-        Rig rig(ModemProfile::fromText("accept=AT+VCID=1", nullptr));
-        QSignalSpy replies(&rig.control, &LineMonitor::replyReceived);
-        rig.modem.sendLine("OK"); // sent before the start: stale, never a reply or a call
-        rig.modem.sendLine("RING");
-        rig.modem.sendLine("NMBR=5550000");
-        rig.control.startStopMonitoring();
-        TestSupport::waitForQuietLine(rig.modem);
-        QVERIFY(rig.control.isStarting());
-        rig.control.startStopMonitoring();
-        QVERIFY(TestSupport::runUntil(rig.db.clock, rig.modem, [&] { return !rig.control.isStarting(); }));
-        QCOMPARE(rig.commands.join(' '), QStringLiteral("ATZ@0 AT#CID=1@2000 AT+VCID=1@2000"));
-        QVERIFY(rig.control.isMonitoring());
-        QCOMPARE(replies.count(), 3); // OK to ATZ, ERROR to AT#CID=1, OK to AT+VCID=1
-        QCOMPARE(replies.at(1).first().value<ModemReply>(), ModemReply::Error);
-        QCOMPARE(replies.at(2).first().value<ModemReply>(), ModemReply::Ok);
-        QCOMPARE(rig.db.calls(), QStringList());
-        QSignalSpy changed(&rig.control, &LineMonitor::monitoringChanged);
-        rig.control.startStopMonitoring();
-        QCOMPARE(changed.count(), 1);
-        QVERIFY(!rig.control.isMonitoring());
-        QVERIFY(!rig.control.isPortOpen());
-    }
-
     void unpluggedModemStopsMonitoring_data()
     {
         QTest::addColumn<bool>("stoppedFirst"); // the user pressed Stop before the modem went

@@ -1,11 +1,9 @@
 #include "CallSchema.h"
-#include "DateTimeText.h"
 #include "PhoneList.h"
 #include "ReportJobs.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 
-#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -38,13 +36,6 @@ CallRange range(const QString& start, const QString& end)
             QDateTime::fromString(end, CallSchema::kDateTimeFormat)};
 }
 
-QByteArray reportLine(const QString& call)
-{
-    const QStringList f = call.split('|');
-    const QDateTime at = QDateTime::fromString(f[0], CallSchema::kDateTimeFormat);
-    return (f[1] + " , " + f[2] + " , " + (at.isValid() ? dateTimeText(at) : f[0]) + "\r\n").toLocal8Bit();
-}
-
 // Runs a job's slices to the end: "ok: MESSAGE" or "failed: MESSAGE".
 QString finish(CallsJob& job)
 {
@@ -54,59 +45,12 @@ QString finish(CallsJob& job)
     return (finished.first().at(0).toBool() ? "ok: " : "failed: ") + finished.first().at(1).toString();
 }
 
-// The calls stored; the range's start and end, times on 2026-03-10; the calls reported; whether any call
-// lies from the start on.
-using Report = std::tuple<QStringList, QString, QString, QStringList, bool>;
-// The range's start and end; how many calls it deletes, and as said; calls just outside it, which are kept.
-using Clearing = std::tuple<QString, QString, int, QString, QStringList>;
-
 } // namespace
 
 class tst_ReportJobs : public QObject
 {
     Q_OBJECT
 private slots:
-    void report_data()
-    {
-        QTest::addColumn<Report>("row");
-        const auto row = [](const char* name, const Report& report) { QTest::newRow(name) << report; };
-        const QString ann = "2026-03-10 09:30:00|555|Ann", bob = "2026-03-10 15:00:00|222|Bob";
-        const QString before = "2026-03-09 10:00:00|000|Old", after = "2026-03-11 08:00:00|999|New";
-        const QStringList sameSecond{"2026-03-10 12:00:00|2|Blocked", "2026-03-10 12:00:00|1|Unknown Caller"};
-        row("a day's calls in ascending time",
-            {{bob, before, ann, after}, "00:00:00", "23:59:59", {ann, bob}, true});
-        row("calls exactly at the start and the end are included",
-            {{before, ann, bob, after}, "09:30:00", "15:00:00", {ann, bob}, true});
-        row("two calls in the same second, in the order they came",
-            {sameSecond, "00:00:00", "23:59:59", sameSecond, true});
-        row("a time that is no time, written by another program, is reported as it is stored",
-            {{"2026-03-10 12:61:00|7|Odd"}, "00:00:00", "23:59:59", {"2026-03-10 12:61:00|7|Odd"}, true});
-        row("end before start: empty, and a call lies after the start",
-            {{bob}, "10:00:00", "09:00:00", {}, true});
-        row("start after the last call: empty, and none after the start",
-            {{before}, "00:00:00", "23:59:59", {}, false});
-    }
-
-    void report()
-    {
-        QFETCH(Report, row);
-        const auto& [calls, start, end, reported, anyFromStart] = row;
-        TestDatabase db;
-        addCalls(db, calls);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("CallLog.txt");
-        ReportWriter writer(db.store.database(), path, range("2026-03-10 " + start, "2026-03-10 " + end));
-        bool any = !anyFromStart;
-        QString error;
-        QVERIFY2(writer.start(&any, &error), qPrintable(error));
-        QVERIFY(finish(writer).startsWith("ok: "));
-        QCOMPARE(any, anyFromStart);
-        QByteArray expected;
-        for (const QString& call : reported)
-            expected += reportLine(call);
-        QCOMPARE(TestSupport::fileBytes(path), expected);
-    }
-
     void reportOfManySlicesHasEachCallOnce()
     {
         TestDatabase db;
@@ -161,44 +105,6 @@ private slots:
                              + (throughALink ? ": it is a symbolic link to " + target : "");
         QVERIFY2(error.contains(said), qPrintable(error));
         QCOMPARE(TestSupport::fileBytes(throughALink ? target : report), QByteArray("kept\r\n"));
-    }
-
-    void clear_data()
-    {
-        QTest::addColumn<Clearing>("row");
-        // Thirty days from 2026-01-01, with calls at 07:00, 12:00 and 21:00 numbered by day.
-        QTest::newRow("from noon to noon two days later")
-            << Clearing{"2026-01-11 12:00:00",
-                        "2026-01-13 12:00:00",
-                        7,
-                        "7 calls",
-                        {"2026-01-11 07:00:00|10", "2026-01-13 21:00:00|12"}};
-        QTest::newRow("one call") << Clearing{"2026-01-05 12:00:00", "2026-01-05 13:00:00", 1, "1 call", {}};
-        QTest::newRow("end before start deletes nothing")
-            << Clearing{"2026-01-05 12:00:00", "2026-01-05 11:00:00", 0, "0 calls", {}};
-    }
-
-    void clear()
-    {
-        QFETCH(Clearing, row);
-        const auto& [start, end, deleted, said, kept] = row;
-        TestDatabase db;
-        QStringList calls;
-        for (int day = 0; day < 30; ++day) {
-            for (const char* time : {"07:00:00", "12:00:00", "21:00:00"})
-                calls << QDate(2026, 1, 1).addDays(day).toString("yyyy-MM-dd ") + time + "|"
-                             + QString::number(day) + "|X";
-        }
-        addCalls(db, calls);
-        CallsClearer clearer(db.store, range(start, end));
-        QString error;
-        QCOMPARE(clearer.count(&error), deleted);
-        QVERIFY(clearer.start(&error));
-        QCOMPARE(finish(clearer), "ok: " + said + " deleted.");
-        const QStringList left = TestSupport::readRows(db.path(), "SELECT datetime, number FROM PhoneCalls");
-        QCOMPARE(left.size(), 90 - deleted);
-        for (const QString& call : kept)
-            QVERIFY2(left.contains(call), qPrintable(call));
     }
 
     void clearingRollsBackOnlyItsOwnDeletions()

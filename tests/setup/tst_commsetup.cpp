@@ -101,26 +101,6 @@ class tst_CommSetup : public QObject
 {
     Q_OBJECT
 private slots:
-    void listsTheModemsSorted()
-    {
-        SetupRig rig;
-        CommSetup* setup = rig.open();
-        QStringList lines;
-        for (int i = 0; i < setup->lstmdm->count(); ++i)
-            lines << setup->lstmdm->itemText(i);
-        QCOMPARE(lines, (QStringList{"Absent Modem,16;", "Acme, Inc. Modem,4;", "Bad Port Modem,x;",
-                                     "Generic Voice Modem,3;AT#CID=1", "No Port Modem,;AT+VCID=1",
-                                     "Port Zero Modem,0;", "USB device 0803:3095 on ttyACM9,2;AT+VCID=1"}));
-        QCOMPARE(setup->lstmdm->currentIndex(), -1);
-        QVERIFY(setup->lblDevice->text().startsWith("Found 7 modems"));
-        rig.choose("USB device 0803:3095 on ttyACM9,2;AT+VCID=1");
-        QCOMPARE(setup->lblDevice->text(), QString("Port 2 is /dev/ttyACM9."));
-        rig.choose("Port Zero Modem,0;"); // no device is any port outside 1 to 16
-        QCOMPARE(setup->lblDevice->text(), QString());
-        rig.choose("No Port Modem,;AT+VCID=1");
-        QVERIFY(setup->lblDevice->text().startsWith("No port is known for this modem"));
-    }
-
     void okHandsTheChoiceOver_data()
     {
         QTest::addColumn<Choice>("row");
@@ -162,11 +142,21 @@ private slots:
         }
     }
 
+    // The modems sorted, none chosen; a line without a port says so, and asks for the port at OK.
     void aLineWithoutPortAsksForIt()
     {
         SetupRig rig;
         CommSetup* setup = rig.open();
+        QStringList lines;
+        for (int i = 0; i < setup->lstmdm->count(); ++i)
+            lines << setup->lstmdm->itemText(i);
+        QCOMPARE(lines, (QStringList{"Absent Modem,16;", "Acme, Inc. Modem,4;", "Bad Port Modem,x;",
+                                     "Generic Voice Modem,3;AT#CID=1", "No Port Modem,;AT+VCID=1",
+                                     "Port Zero Modem,0;", "USB device 0803:3095 on ttyACM9,2;AT+VCID=1"}));
+        QCOMPARE(setup->lstmdm->currentIndex(), -1);
+        QVERIFY(setup->lblDevice->text().startsWith("Found 7 modems"));
         rig.choose("No Port Modem,;AT+VCID=1");
+        QVERIFY(setup->lblDevice->text().startsWith("No port is known for this modem"));
         click(setup->lblOK);
         frmCommManual* manual = setup->manualDialog();
         QVERIFY(manual && manual->isVisible());

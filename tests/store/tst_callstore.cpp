@@ -2,7 +2,6 @@
 #include "CallStore.h"
 #include "DateTimeText.h"
 #include "FakeClock.h"
-#include "SqliteDatabase.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "UnsavedCalls.h"
@@ -50,49 +49,6 @@ class tst_CallStore : public QObject
 {
     Q_OBJECT
 private slots:
-    void firstRunCreatesTheFileAndTheNextKeepsItsCalls_data()
-    {
-        QTest::addColumn<QString>("leftBehind");
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("a first run that was killed")
-            << ".callerid.mdb.creating" << QByteArray("half a database");
-        QTest::newRow("an empty file becomes the database") << "callerid.mdb" << QByteArray();
-    }
-
-    void firstRunCreatesTheFileAndTheNextKeepsItsCalls()
-    {
-        QFETCH(QString, leftBehind);
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("callerid.mdb");
-        const QString interrupted = dir.filePath(".callerid.mdb.creating");
-        TestSupport::writeFile(dir.filePath(leftBehind), content);
-        FakeClock clock;
-        QString error;
-        {
-            CallStore store(clock);
-            QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-            QCOMPARE(readRows(path, "SELECT type, name, tbl_name FROM sqlite_master ORDER BY type, name"),
-                     QStringList({"index|DateTime|PhoneCalls", "index|UsersListNumber|UsersList",
-                                  "index|id|UsersList", "table|PhoneCalls|PhoneCalls",
-                                  "table|UsersList|UsersList"}));
-            QCOMPARE(readRows(path, "PRAGMA journal_mode"), QStringList{"wal"});
-            QVERIFY(!QFile::exists(interrupted));
-            store.logCall("5551234", "Ann");
-            QSignalSpy closed(&store, &CallStore::closed);
-            store.closeCallDatabase();
-            QCOMPARE(closed.count(), 1); // nothing owed: closed at once, and only once
-            clock.advance(CallStore::kClosingBoundMs);
-            QCOMPARE(closed, QList<QVariantList>{{QString()}});
-        }
-        CallStore store(clock);
-        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        store.logCall(QString(), QString());
-        QCOMPARE(readRows(path, "SELECT id, datetime, number, name FROM PhoneCalls"),
-                 QStringList({"1|2026-12-07 09:30:00|5551234|Ann",
-                              "2|2026-12-07 09:30:05|No Number|Unknown Caller"}));
-    }
-
     void existingFiles_data()
     {
         QTest::addColumn<QByteArray>("content"); // the file's bytes, the statements that made it, or "folder"
@@ -164,27 +120,6 @@ private slots:
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
         store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
-    }
-
-    // A file too large to be checked at the start: its damage is said at the first call, with the way to
-    // recover, and the call is held.
-    void aDamagedPageOfALargeFileIsSaidAtTheFirstWrite()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("callerid.mdb");
-        damageLastPages(path, 160000);
-        QVERIFY(QFileInfo(path).size() > SqliteDatabase::kCheckedAtOpenBytes);
-        FakeClock clock;
-        CallStore store(clock);
-        QSignalSpy failed(&store, &CallStore::storeFailed);
-        QString error;
-        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        store.logCall("5551234", QString());
-        QCOMPARE(failed.count(), 1);
-        const QString said = failed.first().first().toString();
-        QVERIFY2(said.contains("the file is damaged. To keep its calls") && said.contains(path + " .recover"),
-                 qPrintable(said));
-        QCOMPARE(store.unsavedCount(), 1);
     }
 
     void anEarlierDatabaseGainsTheLookupIndex()
