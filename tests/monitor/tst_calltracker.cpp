@@ -51,20 +51,9 @@ QStringList described(const ModemEvents& events)
     static const char* const fields[] = {"date", "time", "number", "name"};
     QStringList result;
     for (const ModemEvent& event : events) {
-        switch (event.kind) {
-        case ModemEvent::Kind::Ring:
-            result << "ring";
-            break;
-        case ModemEvent::Kind::Reply:
-            result << (event.reply == ModemReply::Ok ? "ok" : "error");
-            break;
-        case ModemEvent::Kind::Field:
-            result << QString::fromLatin1(fields[int(event.field)]) + '=' + event.value;
-            break;
-        case ModemEvent::Kind::Other:
-            result << "other";
-            break;
-        }
+        const QString reply = event.reply == ModemReply::Ok ? "ok" : "error";
+        const QString field = QString::fromLatin1(fields[int(event.field)]) + '=' + event.value;
+        result << QStringList{"other", reply, "ring", field}.at(int(event.kind));
     }
     return result;
 }

@@ -184,7 +184,8 @@ private slots:
     void clientsAreCapped()
     {
         TestCore program;
-        program.store("Properties/ServeNCID=True;Properties/ServeNCIDPort=0;Properties/ServeNCIDMaxClients=3");
+        program.store(
+            "Properties/ServeNCID=True;Properties/ServeNCIDPort=0;Properties/ServeNCIDMaxClients=3");
         program.load();
         NcidServer* server = program.core().ncidServer();
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -196,7 +197,8 @@ private slots:
         QCOMPARE(program.told.filter("as many as ServeNCIDMaxClients allows").size(), 1);
         program.clock.advance(NcidServer::kHelloWaitMs);
         server->announceCall({QDateTime(QDate(2026, 12, 7), QTime(9, 30)), "5550100", "ANN"});
-        QTRY_VERIFY(clients[0]->read().contains("CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550100*MESG*NONE*NAME*ANN*"));
+        QTRY_VERIFY(clients[0]->read().contains(
+            "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550100*MESG*NONE*NAME*ANN*"));
         QTRY_COMPARE(clients[4]->socket.state(), QAbstractSocket::UnconnectedState); // to try again later
         clients[0]->socket.disconnectFromHost(); // room for one more, at the next try
         QTRY_COMPARE(server->clientCount(), 2);
@@ -252,13 +254,16 @@ private slots:
         QTest::newRow("no name, no number, none")
             << QByteArray("CID: *NMBR*NO-NUMBER*NAME*NO NAME*LINE*-*") << "call |";
         QTest::newRow("a dash is none") << QByteArray("CID: *NMBR*-*NAME*-*") << "call |";
-        QTest::newRow("stars in values") << QByteArray("CID: *NMBR**67*NAME**STAR FIRST*") << "call *67|*STAR FIRST";
-        QTest::newRow("a star in the last value") << QByteArray("CID: *NMBR*5550100*NAME*STAR*CO*")
-                                                  << "call 5550100|STAR*CO";
-        QTest::newRow("UTF-8, and Latin-1 where it is not") << QByteArray("CID: *NMBR*V\xc3\xa4h*NAME*M\xfcller*")
-                                                             << QStringLiteral("call V\u00e4h|M\u00fcller");
+        QTest::newRow("stars in values")
+            << QByteArray("CID: *NMBR**67*NAME**STAR FIRST*") << "call *67|*STAR FIRST";
+        QTest::newRow("a star in the last value")
+            << QByteArray("CID: *NMBR*5550100*NAME*STAR*CO*") << "call 5550100|STAR*CO";
+        QTest::newRow("UTF-8, and Latin-1 where it is not")
+            << QByteArray("CID: *NMBR*V\xc3\xa4h*NAME*M\xfcller*")
+            << QStringLiteral("call V\u00e4h|M\u00fcller");
         for (const char* kind : {"HUP", "BLK", "PID", "WID"})
-            QTest::newRow(kind) << QByteArray(kind) + ": *DATE*12072026*NMBR*5550100*NAME*ANN*" << "call 5550100|ANN";
+            QTest::newRow(kind) << QByteArray(kind) + ": *DATE*12072026*NMBR*5550100*NAME*ANN*"
+                                << "call 5550100|ANN";
         QTest::newRow("a ring") << QByteArray("CIDINFO: *LINE*POTS*RING*2*TIME*09:30:05*") << "ring 2";
         QTest::newRow("ringing over") << QByteArray("CIDINFO: *LINE*POTS*RING*0*") << "ring 0";
         QTest::newRow("greeting") << QByteArray("200 Server: ncidd (NCID) 1.14")
@@ -277,25 +282,10 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, read);
         const NcidLine message = NcidLine::read(line);
-        QString seen;
-        switch (message.kind) {
-        case NcidLine::Kind::Call:
-            seen = "call " + message.number + '|' + message.name;
-            break;
-        case NcidLine::Kind::RingInfo:
-            seen = "ring " + QString::number(message.ring);
-            break;
-        case NcidLine::Kind::Greeting:
-            seen = "greeting " + message.text;
-            break;
-        case NcidLine::Kind::StartupEnd:
-            seen = "end";
-            break;
-        case NcidLine::Kind::Other:
-            seen = "other";
-            break;
-        }
-        QCOMPARE(seen, read);
+        const QString seen[] = {"greeting " + message.text, "end",
+                                "call " + message.number + '|' + message.name,
+                                "ring " + QString::number(message.ring), "other"};
+        QCOMPARE(seen[int(message.kind)], read);
     }
 
     void callsFromTheServerAreLoggedOnce()
@@ -340,13 +330,15 @@ private slots:
             &rig.monitor, &LineMonitor::callCompleted, &rig.monitor,
             [&] {
                 QMetaObject::invokeMethod(
-                    &rig.monitor, [&] { loggedAtTheNextTurn = rig.db.calls().size() - 2; }, Qt::QueuedConnection);
+                    &rig.monitor, [&] { loggedAtTheNextTurn = rig.db.calls().size() - 2; },
+                    Qt::QueuedConnection);
             },
             Qt::SingleShotConnection);
         rig.server.send(lines.join("\r\n"));
         QTRY_COMPARE(rig.db.calls().size(), 2 + burst);
         QCoreApplication::processEvents();
-        QVERIFY2(loggedAtTheNextTurn > 0 && loggedAtTheNextTurn < burst, qPrintable(QString::number(loggedAtTheNextTurn)));
+        QVERIFY2(loggedAtTheNextTurn > 0 && loggedAtTheNextTurn < burst,
+                 qPrintable(QString::number(loggedAtTheNextTurn)));
         QCOMPARE(rig.db.calls().last(), QString("%1|%2|BURST").arg(2 + burst).arg(7000 + burst - 1));
     }
 
@@ -393,7 +385,6 @@ private slots:
         rig.monitor.startStopMonitoring(); // and Stop while waiting to try again gives up
         QVERIFY(!rig.monitor.isMonitoring());
         QCOMPARE(rig.db.clock.msecsToNextTimer(), -1);
-
     }
 };
 
