@@ -2,6 +2,7 @@
 #include "CallStore.h"
 #include "DateTimeText.h"
 #include "FakeClock.h"
+#include "SqliteDatabase.h"
 #include "TestDatabase.h"
 #include "TestSupport.h"
 #include "UnsavedCalls.h"
@@ -120,6 +121,27 @@ private slots:
         QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
         store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
+    }
+
+    // A file too large to be checked at the start: its damage is said at the first call, with the way to
+    // recover, and the call is held.
+    void aDamagedPageOfALargeFileIsSaidAtTheFirstWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("callerid.mdb");
+        damageLastPages(path, 160000);
+        QVERIFY(QFileInfo(path).size() > SqliteDatabase::kCheckedAtOpenBytes);
+        FakeClock clock;
+        CallStore store(clock);
+        QSignalSpy failed(&store, &CallStore::storeFailed);
+        QString error;
+        QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
+        store.logCall("5551234", QString());
+        QCOMPARE(failed.count(), 1);
+        const QString said = failed.first().first().toString();
+        QVERIFY2(said.contains("the file is damaged. To keep its calls") && said.contains(path + " .recover"),
+                 qPrintable(said));
+        QCOMPARE(store.unsavedCount(), 1);
     }
 
     void anEarlierDatabaseGainsTheLookupIndex()
