@@ -56,7 +56,9 @@ private slots:
         TestDatabase db;
         const int count = CallsJob::kRowsPerSlice + 2;
         addManyCalls(db, count, "2026-03-10 12:00:00");
-        addCalls(db, {"2026-03-10 13:00:00|last|x"});
+        // After them, in order of time: a time that is no time, as another program may write it, reported as it
+        // is stored; then the last call.
+        addCalls(db, {"2026-03-10 13:00:00|last|x", "2026-03-10 12:61:00|7|Odd"});
         QTemporaryDir dir;
         ReportWriter writer(db.store.database(), dir.filePath("CallLog.txt"),
                             range("2026-03-10 00:00:00", "2026-03-10 23:59:59"));
@@ -64,14 +66,15 @@ private slots:
         QString error;
         QVERIFY(writer.start(&any, &error));
         QCOMPARE(finish(writer),
-                 QString("ok: %1 calls written to %2.").arg(count + 1).arg(dir.filePath("CallLog.txt")));
+                 QString("ok: %1 calls written to %2.").arg(count + 2).arg(dir.filePath("CallLog.txt")));
         const QList<QByteArray> lines = TestSupport::fileBytes(dir.filePath("CallLog.txt")).split('\n');
-        QCOMPARE(lines.size(), count + 2); // and the empty text after the last line end
+        QCOMPARE(lines.size(), count + 3); // and the empty text after the last line end
         QVERIFY(lines.at(CallsJob::kRowsPerSlice - 1)
                     .startsWith(QByteArray::number(CallsJob::kRowsPerSlice) + " ,"));
         QVERIFY(lines.at(CallsJob::kRowsPerSlice)
                     .startsWith(QByteArray::number(CallsJob::kRowsPerSlice + 1) + " ,"));
-        QVERIFY(lines.at(count).startsWith("last ,"));
+        QCOMPARE(lines.at(count), QByteArray("7 , Odd , 2026-03-10 12:61:00\r"));
+        QVERIFY(lines.at(count + 1).startsWith("last ,"));
     }
 
     // A report that cannot be written leaves what was there as it was: the earlier report when the table
