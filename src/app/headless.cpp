@@ -1,12 +1,12 @@
 #include "AppPaths.h"
 #include "CallerIdService.h"
 #include "CommandLine.h"
-#include "ConsoleReports.h"
 #include "OtherNimbrel.h"
 #include "ProcessExit.h"
 #include "SingleInstance.h"
 #include "SystemDevices.h"
 #include "TerminationSignals.h"
+#include "UnattendedRun.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -33,7 +33,7 @@ int runHeadless(int argc, char* argv[])
 
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
     CallerIdService core(system.devices(), AppPaths::forRunningProgram(), settings);
-    new ConsoleReports(core);
+    new UnattendedRun(core, system.clock);
     QString error;
     if (!core.load(true, &error)) {
         std::fprintf(stderr, "nimbrel-headless: %s\n", qPrintable(error));

@@ -2,6 +2,7 @@
 #include "ScenarioPlayer.h"
 #include "TestCore.h"
 #include "TestSupport.h"
+#include "UnattendedRun.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -215,6 +216,29 @@ private slots:
         QCOMPARE(program.settings.value("Ports/COM2").toString(), program.modem.devicePath());
         program.play("wait\nRING\nNMBR=5550101\nRING");
         QCOMPARE(program.calls().size(), 2);
+    }
+
+    // Nobody presses Start for the headless program: a start that failed (the modem not there yet at boot)
+    // is tried every minute until it works.
+    void anUnattendedStartIsTriedAgain()
+    {
+        TestCore program;
+        const QString link = program.dir.filePath("serial/by-id/usb-Modem-if00");
+        program.store("Ports/COM1=" + link);
+        program.load();
+        UnattendedRun run(program.core(), program.clock);
+        program.core().startStopMonitoring();
+        program.clock.advance(UnattendedRun::kRetryMs);
+        QCOMPARE(program.critical.size(), 2);
+        QVERIFY2(program.critical.last().startsWith("Cannot open comm port 1"),
+                 qPrintable(program.critical.last()));
+        QVERIFY(QDir().mkpath(program.dir.filePath("serial/by-id"))
+                && QFile::link(program.modem.devicePath(), link));
+        program.clock.advance(UnattendedRun::kRetryMs);
+        QVERIFY(TestSupport::runUntil(program.clock, program.modem,
+                                      [&] { return program.core().isMonitoring(); }));
+        program.clock.advance(UnattendedRun::kRetryMs); // and left alone while it monitors
+        QCOMPARE(program.modem.commandsReceived().count("ATZ"), 1);
     }
 
     void callsFromTheModemBecomeRows_data()
