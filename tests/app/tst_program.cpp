@@ -51,8 +51,8 @@ private slots:
     {
         QTest::addColumn<bool>("headless");
         QTest::addColumn<int>("signal");
-        QTest::newRow("windowed, SIGTERM as at logout") << false << int(SIGTERM);
-        QTest::newRow("headless with no display, SIGINT as from Ctrl-C") << true << int(SIGINT);
+        QTest::newRow("windowed, SIGINT as from Ctrl-C") << false << int(SIGINT);
+        QTest::newRow("headless with no display, SIGTERM as systemd stops it") << true << int(SIGTERM);
     }
 
     // Either program logs a call and ends cleanly on a signal; while one runs, a start of the other says
