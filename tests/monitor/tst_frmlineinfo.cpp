@@ -203,6 +203,36 @@ private slots:
         }
     }
 
+    void fitGridColumns()
+    {
+        TestProgram program;
+        program.load();
+        frmLineInfo& window = *program.window;
+        RecentCallsGrid& grid = *window.FlexGrid;
+        const QFontMetricsF metrics(window.font());
+        for (const QString& name : {QString(), QStringLiteral("Ann"), QString(30, 'W')}) {
+            if (!name.isEmpty())
+                grid.appendCall(call("5551234", name));
+            grid.FitGridColumns(window.font(), window.twipsPerPixel());
+            int sum = 0;
+            for (int column = 0; column < 3; ++column) {
+                QStringList texts{grid.model()->headerData(column, Qt::Horizontal).toString()};
+                for (int row = 0; row < grid.model()->rowCount(); ++row)
+                    texts << grid.model()->index(row, column).data().toString();
+                for (const QString& text : texts)
+                    QVERIFY2(grid.ColWidth(column) >= int(metrics.horizontalAdvance(text) * 15),
+                             qPrintable(text));
+                sum += grid.ColWidth(column);
+            }
+            // The columns fill the grid; a name too long for it is cut, and its column stays wholly in view.
+            const int spare = (grid.viewport()->width() - 24) * 15 - sum;
+            QVERIFY(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2)
+                    <= grid.viewport()->width());
+            QVERIFY2(name.size() == 30 ? spare < 0 : spare >= 0 && spare < 3,
+                     qPrintable(QString::number(spare)));
+        }
+    }
+
     void gridKeepsTheLatestCalls()
     {
         RecentCallsGrid grid;
