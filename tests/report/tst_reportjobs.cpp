@@ -56,8 +56,8 @@ private slots:
         TestDatabase db;
         const int count = CallsJob::kRowsPerSlice + 2;
         addManyCalls(db, count, "2026-03-10 12:00:00");
-        // After them, in order of time: a time that is no time, as another program may write it, reported as it
-        // is stored; then the last call.
+        // After them, in order of time: a time that is no time, as another program may write it, reported as
+        // it is stored; then the last call.
         addCalls(db, {"2026-03-10 13:00:00|last|x", "2026-03-10 12:61:00|7|Odd"});
         QTemporaryDir dir;
         ReportWriter writer(db.store.database(), dir.filePath("CallLog.txt"),
