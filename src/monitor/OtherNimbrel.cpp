@@ -21,6 +21,11 @@ QString served(const QString& headlessAnswer)
         return QStringLiteral(
             "It serves no other screens: ServeNCID=True in the settings would let them take "
             "its calls.");
+    if (address.startsWith(QLatin1String("ncid://localhost:")))
+        return QStringLiteral(
+                   "Other users of this computer can take its calls: Calls from %1 in their Setup; "
+                   "ServeNCIDAddress=0.0.0.0 and ServeNCIDAllow in the settings serve the network.")
+            .arg(address);
     return QStringLiteral("Other screens can take its calls: Calls from %1 in their Setup.").arg(address);
 }
 
