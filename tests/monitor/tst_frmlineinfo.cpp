@@ -158,29 +158,6 @@ private slots:
         QVERIFY(window.isMinimized());
     }
 
-    // The grid's current cell and the button with the focus are marked at 3:1 or more against what lies
-    // under the mark.
-    void focusMarksStandOut()
-    {
-        TestProgram program;
-        program.load();
-        frmLineInfo& window = *program.window;
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QRect button = window.lblstart->geometry();
-        const QPoint onTheMark(button.left() + 3, button.center().y());
-        const QColor under = window.grab(button).toImage().pixelColor(3, button.height() / 2);
-        window.imgstart->setFocus();
-        QVERIFY2(contrast(window.grab().toImage().pixelColor(onTheMark), under) >= 3, "button");
-        window.FlexGrid->appendCall(call("5551234", "Ann"));
-        window.FlexGrid->setFocus();
-        const QModelIndex cell = window.FlexGrid->model()->index(0, 1);
-        window.FlexGrid->setCurrentIndex(cell);
-        const QRect place = window.FlexGrid->visualRect(cell);
-        const QImage grid = window.FlexGrid->viewport()->grab().toImage();
-        QVERIFY2(contrast(grid.pixelColor(place.left() + 1, place.center().y()), Qt::white) >= 3, "cell");
-    }
-
     // A start that fails is said in a box as a failure; a modem that does not answer, as a warning with
     // what to do.
     void startFailuresAreSaid()
@@ -270,7 +247,9 @@ private slots:
         QCOMPARE(grid.TextMatrix(grid.Rows() - 1, 1), QString());
     }
 
-    void newestCallIsAlwaysInView()
+    // The newest call is always in view, whatever the names before it; a double click on "Unknown Caller"
+    // offers its number to the phone list, and nothing else does.
+    void theGridOfARun()
     {
         TestProgram program;
         program.load();
@@ -291,33 +270,25 @@ private slots:
             QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(newest)),
                      qPrintable(QString::number(i)));
         }
-    }
 
-    // A double click on "Unknown Caller" offers its number to the phone list, and nothing else does.
-    void takingOverAnUnknownNumber()
-    {
-        TestProgram program;
-        program.load();
-        program.window->show();
-        program.startMonitoring();
         program.play("RING\nNMBR = 321\nwait\nRING\nNMBR=P\nwait\nRING\nNMBR=999");
         program.core().startStopMonitoring();
-        RecentCallsGrid* grid = program.window->FlexGrid;
-        const auto doubleClick = [grid](int row, int column) {
-            const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        const int first = grid->NextGridRow() - 4; // 321, then the blocked call, then 999
+        const auto doubleClick = [grid, first](int row, int column) {
+            const QPoint at = grid->visualRect(grid->model()->index(first + row, column)).center();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         };
         doubleClick(0, 1); // the number, not the name
         doubleClick(1, 2); // a blocked caller
-        QVERIFY(!program.window->dialogs().usersList());
+        QVERIFY(!window.dialogs().usersList());
         doubleClick(0, 2);
-        frmUsersList* editor = program.window->dialogs().usersList();
+        frmUsersList* editor = window.dialogs().usersList();
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(editor->txtPhone->text(), QStringLiteral("321"));
         editor->txtPhone->setText("typing"); // shown again while open: not loaded anew
         doubleClick(2, 2);
-        QCOMPARE(program.window->dialogs().usersList(), editor);
+        QCOMPARE(window.dialogs().usersList(), editor);
         QCOMPARE(editor->txtPhone->text(), QStringLiteral("typing"));
     }
 
@@ -343,8 +314,18 @@ private slots:
         program.addEntries({"1|Ann|555|1"});
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window.FlexGrid);
 
-        // A whole call handled, and its caller added to the phone list, without the mouse.
+        // A whole call handled, and its caller added to the phone list, without the mouse. The button with
+        // the focus, and later the grid's current cell, are marked at 3:1 or more against what lies under.
+        const QRect button = window.lblstart->geometry();
+        const auto pixel = [](const QImage& image, const QPoint& at) { // at a logical point, at any scale
+            return image.pixelColor((QPointF(at) * image.devicePixelRatio()).toPoint());
+        };
+        const QColor under = pixel(window.grab(button).toImage(), QPoint(3, button.height() / 2));
         window.imgstart->setFocus();
+        QVERIFY2(
+            contrast(pixel(window.grab().toImage(), QPoint(button.left() + 3, button.center().y())), under)
+                >= 3,
+            "button");
         QTest::keyClick(window.imgstart, Qt::Key_Space);
         QVERIFY(TestSupport::runUntil(program.clock, program.modem,
                                       [&] { return window.core().isMonitoring(); }));
@@ -378,6 +359,12 @@ private slots:
         QVERIFY(!window.core().isMonitoring());
         window.FlexGrid->setFocus();
         QTest::keyClick(window.FlexGrid, Qt::Key_Home, Qt::ControlModifier); // the first call
+        const QRect cell = window.FlexGrid->visualRect(window.FlexGrid->currentIndex());
+        QVERIFY2(contrast(pixel(window.FlexGrid->viewport()->grab().toImage(),
+                                QPoint(cell.left() + 1, cell.center().y())),
+                          Qt::white)
+                     >= 3,
+                 "cell");
         QTest::keyClick(window.FlexGrid, Qt::Key_Return);
         frmUsersList* list = window.dialogs().usersList();
         QVERIFY(list && list->isVisible());
