@@ -106,7 +106,7 @@ private slots:
         }
         const QString said = "Cannot write the report " + report
                              + (throughALink ? ": it is a symbolic link to " + target : "");
-        QVERIFY2(error.contains(said), qPrintable(error));
+        QVERIFY2(error.contains(said) && (throughALink || error.startsWith("failed: ")), qPrintable(error));
         QCOMPARE(TestSupport::fileBytes(throughALink ? target : report), QByteArray("kept\r\n"));
     }
 
