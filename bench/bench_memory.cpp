@@ -1,12 +1,12 @@
 // Resident memory of the real programs, nimbrel-headless and nimbrel (offscreen), after start-up and after
 // 10,000 calls from an NCID server, each call logged in its callerid.mdb.
+#include "BenchResident.h"
 #include "BenchSize.h"
 #include "BenchTiming.h"
 #include "NcidPeer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,26 +16,6 @@
 
 namespace
 {
-
-struct Resident {
-    double total = 0; // MB, VmRSS
-    double own = 0;   // MB, RssAnon: the program's own memory, not pages of libraries and fonts
-};
-
-Resident residentOf(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    status.open(QIODevice::ReadOnly);
-    Resident resident;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const double megabytes = line.simplified().split(' ').value(1).toDouble() / 1024.0;
-        if (line.startsWith("VmRSS:"))
-            resident.total = megabytes;
-        else if (line.startsWith("RssAnon:"))
-            resident.own = megabytes;
-    }
-    return resident;
-}
 
 int loggedCalls(const QString& database)
 {

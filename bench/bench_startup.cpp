@@ -3,16 +3,12 @@
 //   bench_startup            runs the children and prints the figures
 //   bench_startup bare|nimbrel FOLDER   one child (internal)
 #include "BenchDatabase.h"
+#include "BenchResident.h"
 #include "BenchSize.h"
-#include "Clock.h"
-#include "HelpViewer.h"
-#include "SoundPlayer.h"
-#include "SpeechEngine.h"
-#include "TextViewer.h"
+#include "SystemDevices.h"
 #include "frmLineInfo.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,18 +28,6 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-double residentMegabytes()
-{
-    const QByteArray field = "VmRSS:";
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // Prints the time of the first paint of a window and ends the process.
 class FirstPaint : public QObject
 {
@@ -52,7 +36,8 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            std::printf("%lld %.1f\n", static_cast<long long>(monotonicNs()), residentMegabytes());
+            std::printf("%lld %.1f\n", static_cast<long long>(monotonicNs()),
+                        residentOf(QCoreApplication::applicationPid()).total);
             std::fflush(stdout);
             // exit(), not quit(): Qt 6 asks the windows first, and the main window takes a close as Exit.
             QMetaObject::invokeMethod(
@@ -77,13 +62,8 @@ int runChild(const QString& mode, const QString& folder, int argc, char* argv[])
         return app.exec();
     }
     QSettings settings(folder + QStringLiteral("/Nimbrel.conf"), QSettings::IniFormat);
-    SystemClock clock;
-    CanberraSoundPlayer sound;
-    DesktopTextViewer viewer;
-    DesktopHelpViewer help;
-    const MonitorDevices devices{clock, sound, viewer, help,
-                                 [&clock](const QString& engine) { return makeSpeechEngine(engine, clock); }};
-    frmLineInfo window(devices, AppPaths(folder, folder), settings);
+    SystemDevices system;
+    frmLineInfo window(system.devices(), AppPaths(folder, folder), settings);
     QString error;
     if (!window.Form_Load(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
