@@ -39,8 +39,9 @@ int runHeadless(int argc, char* argv[])
         std::fprintf(stderr, "nimbrel-headless: %s\n", qPrintable(error));
         return 1;
     }
-    instance.setAnswer(OtherNimbrel::headlessAnswer(&core));
-    std::printf("%s\n", qPrintable(OtherNimbrel::headlessStarted(core)));
+    const QString answer = OtherNimbrel::headlessAnswer(&core);
+    instance.setAnswer(answer);
+    std::printf("%s\n", qPrintable(OtherNimbrel::headlessStarted(answer)));
     std::fflush(stdout);
     termination.endWith(&core, [&core] { core.end(true); });
     QObject::connect(&core, &CallerIdService::ended, &app, [](const QString& problem) {

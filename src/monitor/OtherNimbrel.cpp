@@ -70,10 +70,9 @@ QString OtherNimbrel::refusal(const QString& answer, bool headlessStart)
                           "again.");
 }
 
-QString OtherNimbrel::headlessStarted(const CallerIdService& core)
+QString OtherNimbrel::headlessStarted(const QString& answer)
 {
-    return QStringLiteral("Nimbrel " NIMBREL_VERSION " is running without windows. %1")
-        .arg(served(headlessAnswer(&core)));
+    return QStringLiteral("Nimbrel " NIMBREL_VERSION " is running without windows. %1").arg(served(answer));
 }
 
 bool OtherNimbrel::claim(SingleInstance& instance, bool headlessStart,

@@ -14,8 +14,9 @@ namespace OtherNimbrel
 QString windowedAnswer();
 // "headless", and the address where other screens take its calls once `loaded` serves NCID.
 QString headlessAnswer(const CallerIdService* loaded);
-// What the headless program says once it runs: whether, and where, other screens take its calls.
-QString headlessStarted(const CallerIdService& core);
+// What the headless program says once it runs with `answer`: whether, and where, other screens take its
+// calls.
+QString headlessStarted(const QString& answer);
 // What a start says on `answer`; empty when a windowed start found a windowed Nimbrel, which comes
 // forward instead.
 QString refusal(const QString& answer, bool headlessStart);

@@ -34,10 +34,10 @@ UnattendedRun::UnattendedRun(CallerIdService& core, Clock& clock)
             [this](const LoggedCall& call) { print(stdout, described("Call", call)); });
     connect(&core, &CallerIdService::callUpdated, this,
             [this](const LoggedCall& call) { print(stdout, described("Call updated", call)); });
-    connect(m_retry.get(), &ClockTimer::timeout, this, [this, &core] {
-        if (!core.isMonitoring() && !core.monitor().isStarting()) {
+    connect(m_retry.get(), &ClockTimer::timeout, this, [this] {
+        if (!m_core.isMonitoring() && !m_core.monitor().isStarting()) {
             print(stdout, QStringLiteral("Not monitoring: trying again (every minute until it works)."));
-            core.startStopMonitoring();
+            m_core.startStopMonitoring();
         }
     });
     m_retry->start(kRetryMs);
