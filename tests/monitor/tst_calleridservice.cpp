@@ -10,7 +10,8 @@
 namespace
 {
 
-// Stored settings; the options then taken, as "port|names from the list only|command|source|served port";
+// Stored settings; the options then taken, as "port|names from the list only|command|source|served
+// port/at most this many clients";
 // what is told at the load.
 using StartUp = std::tuple<QString, QString, QStringList>;
 
@@ -35,34 +36,36 @@ private slots:
     {
         QTest::addColumn<StartUp>("row");
         const auto row = [](const char* name, const StartUp& startUp) { QTest::newRow(name) << startUp; };
-        row("no settings", {"Properties/CommPort=", "1|False||modem|3333", {}});
+        row("no settings", {"Properties/CommPort=", "1|False||modem|3333/200", {}});
         row("stored settings",
             {"Properties/CommPort=7;Properties/UseNameList=True;Properties/InitCallerID=AT#CID=2",
-             "7|True|AT#CID=2|modem|3333",
+             "7|True|AT#CID=2|modem|3333/200",
              {}});
         row("hand-broken settings fall back",
-            {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333", {}});
+            {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333/200", {}});
         row("the first port, though another one's device is there",
             {"Properties/CommPort=1;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
-             "1|False||modem|3333",
+             "1|False||modem|3333/200",
              {}});
         row("no port stored: the first whose device is there",
             {"Properties/CommPort=;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
-             "5|False||modem|3333",
+             "5|False||modem|3333/200",
              {}});
-        row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333", {}});
+        row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333/200", {}});
         row("an NCID server as the source",
-            {"Properties/Source=nas.local", "1|False||ncid://nas.local:3333|3333", {}});
+            {"Properties/Source=nas.local", "1|False||ncid://nas.local:3333|3333/200", {}});
         row("a source that is no server: the modem, and said so",
             {"Properties/Source=ncid://nas.local:99999",
-             "1|False||modem|3333",
+             "1|False||modem|3333/200",
              {"\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
               "server "
               "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup."}});
-        row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0", {}});
+        row("a cap of no clients is no cap",
+            {"Properties/ServeNCIDMaxClients=0", "1|False||modem|3333/200", {}});
+        row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0/200", {}});
         row("serving on a name: no server, and said so",
             {"Properties/ServeNCID=True;Properties/ServeNCIDAddress=localhost",
-             "1|False||modem|3333",
+             "1|False||modem|3333/200",
              {"\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
               "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
               "settings."}});
@@ -78,7 +81,9 @@ private slots:
         const MonitorSettings& taken = program.core().options();
         const SetupChoice setup = program.core().currentSetup();
         QCOMPARE(QStringList({QString::number(*setup.modem->port), setup.useNameList ? "True" : "False",
-                              setup.modem->command, setup.source, QString::number(taken.serveNcidPort)})
+                              setup.modem->command, setup.source,
+                              QString::number(taken.serveNcidPort) + '/'
+                                  + QString::number(taken.serveNcidMaxClients)})
                      .join('|'),
                  options);
         QCOMPARE(program.core().monitor().port(), *setup.modem->port);
