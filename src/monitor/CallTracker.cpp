@@ -71,11 +71,14 @@ void CallTracker::field(CallerIdField field, const QString& sent)
     }
 }
 
-void CallTracker::report(const QString& sentNumber, const QString& sentName)
+void CallTracker::report(const QString& sentNumber, const QString& sentName, const QString& shownNumber,
+                         const QString& place)
 {
     const QString number = CallRules::printable(sentNumber);
     const QString name = CallRules::printable(sentName);
     resetCall(m_ringCount);
+    m_sentShownNumber = CallRules::printable(shownNumber);
+    m_sentPlace = CallRules::printable(place);
     m_receivedNumber = m_number = number;
     m_receivedName = name;
     if (!m_useNameList)
@@ -131,6 +134,8 @@ void CallTracker::resetCall(int ringCount)
     m_playDoorbell = false;
     m_doorbellRung = false;
     m_settled = false;
+    m_sentShownNumber.clear();
+    m_sentPlace.clear();
 }
 
 void CallTracker::lookUp(const QString& value)
@@ -153,7 +158,10 @@ bool CallTracker::takeDoorbell()
 
 void CallTracker::completeCall()
 {
-    m_loggedCall = m_store.logCall(m_number, m_callName);
+    LoggedCall logged = m_store.logCall(m_number, m_callName);
+    logged.shownNumber = m_sentShownNumber;
+    logged.place = m_sentPlace;
+    m_loggedCall = m_store.described(logged);
     m_number = m_loggedCall.number;
     m_callName = m_loggedCall.name;
     m_logged = true;
@@ -203,9 +211,11 @@ void CallTracker::completeLoggedCall(CallerIdField field, const QString& value)
         return;
     }
     CallRules::applyReasonWords(call.number, call.name);
+    if (field == CallerIdField::Number)
+        call.shownNumber = call.place = QString();
     m_number = call.number;
     m_callName = call.name;
-    m_loggedCall = call;
+    m_loggedCall = m_store.described(call);
     m_store.updateLastCall(call);
     emit callUpdated(call, takeDoorbell());
     if (!numberMayCome() && !nameMayCome())

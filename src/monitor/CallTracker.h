@@ -33,8 +33,10 @@ public:
     void ring();
     // Values are taken as CallRules::printable() makes them, whatever the source sent.
     void field(CallerIdField field, const QString& sent);
-    // A whole caller report from a network source: a call of its own, logged once.
-    void report(const QString& sentNumber, const QString& sentName);
+    // A whole caller report from a network source: a call of its own, logged once. The source may tell
+    // how the number is shown and where it belongs.
+    void report(const QString& sentNumber, const QString& sentName, const QString& shownNumber = {},
+                const QString& place = {});
     // A ring reported by a network source, which reports every call whole: it keeps the call open and
     // completes nothing.
     void keepRinging();
@@ -102,5 +104,7 @@ private:
     bool m_playDoorbell = false;
     bool m_doorbellRung = false;
     bool m_settled = false;
+    QString m_sentShownNumber;
+    QString m_sentPlace;
     LoggedCall m_loggedCall;
 };

@@ -74,14 +74,16 @@ bool CallerIdService::load(bool atLogin, QString* error)
     m_options = MonitorSettings::load(m_settings, m_ports);
     m_monitor.setPort(m_options.commPort, m_ports.devicePath(m_options.commPort));
     passOptionsToMonitor();
+    m_store.setFormatting(m_options.formatNumbers);
+    m_store.setRegion(m_options.region, error);
     if (!m_store.openCallDatabase(m_paths.dataFile(QStringLiteral("callerid.mdb")), error))
         return false;
     m_loaded = true;
     if (!m_paths.notice().isEmpty())
         emit message(m_paths.notice(), Notice::Information);
     // A box, not the status line, which the next status text replaces: it names a setting to mend.
-    if (!m_options.sourceError.isEmpty())
-        emit message(m_options.sourceError, Notice::Warning);
+    if (!m_options.settingsProblem.isEmpty())
+        emit message(m_options.settingsProblem, Notice::Warning);
     if (m_options.serveNcid)
         serveNcid();
     m_announcer.welcome();
@@ -144,7 +146,7 @@ SetupChoice CallerIdService::currentSetup() const
 {
     return SetupChoice{ModemList::Choice{m_options.commPort, m_options.initCallerID}, QString(),
                        MonitorSettings::sourceText(m_options.ncidHost, m_options.ncidPort),
-                       m_options.useNameList, m_autostart.isOn()};
+                       m_options.region, m_options.useNameList, m_autostart.isOn()};
 }
 
 DetectedModems CallerIdService::detectModems() const
@@ -165,6 +167,13 @@ bool CallerIdService::applySetup(const SetupChoice& choice, QString* error)
                 .arg(choice.source);
         return false;
     }
+    if (!PhoneNumbers::isRegion(choice.region)) {
+        *error = QStringLiteral("\"%1\" is not a country whose numbers Nimbrel knows.\nChoose the region "
+                                "from the list; nothing was changed.")
+                     .arg(choice.region);
+        return false;
+    }
+    chosen.region = choice.region;
     chosen.useNameList = choice.useNameList;
     const int oldPort = m_monitor.port();
     const QString oldDevice = m_monitor.devicePath();
@@ -188,8 +197,11 @@ bool CallerIdService::applySetup(const SetupChoice& choice, QString* error)
     }
     const bool wasAtLogin = m_autostart.isOn();
     QString ignored;
-    if ((choice.startAtLogin != wasAtLogin && !m_autostart.setOn(choice.startAtLogin, error))
+    // The phone list is keyed for the new region at once, and back for the old one if the rest fails.
+    if (!m_store.setRegion(chosen.region, error)
+        || (choice.startAtLogin != wasAtLogin && !m_autostart.setOn(choice.startAtLogin, error))
         || !chosen.saveSetup(m_settings, choice.lentDevice, error)) {
+        m_store.setRegion(m_options.region, &ignored);
         m_autostart.setOn(wasAtLogin, &ignored);
         m_monitor.switchPort(oldPort, oldDevice, &ignored);
         return false;

@@ -43,11 +43,21 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
     result.startMonitoring = toBoolean(settings.value(QStringLiteral("Properties/StartMonitoring")), false);
     const QString source = settings.value(QStringLiteral("Properties/Source")).toString();
     if (!readSource(source, &result.ncidHost, &result.ncidPort))
-        result.sourceError =
+        result.settingsProblem =
             QStringLiteral("\"Source=%1\" in the settings file is neither \"modem\" nor an NCID server "
                            "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from "
                            "in Setup.")
                 .arg(source.trimmed());
+    const QString region = settings.value(QStringLiteral("Properties/Region")).toString().trimmed().toUpper();
+    if (PhoneNumbers::isRegion(region))
+        result.region = region;
+    else if (!region.isEmpty())
+        result.settingsProblem += QStringLiteral("%1\"Region=%2\" in the settings file is not a country whose "
+                                             "numbers Nimbrel knows (a two-letter code such as US or GB), so "
+                                             "numbers are read as in %3; choose the region in Setup.")
+                                  .arg(result.settingsProblem.isEmpty() ? QString() : QStringLiteral("\n\n"),
+                                       region, result.region);
+    result.formatNumbers = toBoolean(settings.value(QStringLiteral("Properties/FormatNumbers")), true);
     result.serveNcid = toBoolean(settings.value(QStringLiteral("Properties/ServeNCID")), false);
     const int servePort =
         settings.value(QStringLiteral("Properties/ServeNCIDPort")).toString().toInt(&isNumber);
@@ -82,6 +92,7 @@ bool MonitorSettings::saveSetup(QSettings& settings, const QString& lentDevice, 
         {QStringLiteral("Properties/UseNameList"), booleanText(useNameList)},
         {QStringLiteral("Properties/InitCallerID"), initCallerID},
         {QStringLiteral("Properties/Source"), sourceText(ncidHost, ncidPort)},
+        {QStringLiteral("Properties/Region"), region},
     };
     if (!lentDevice.isEmpty())
         values.append({PortTable::settingsKey(commPort), lentDevice});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NcidServer.h"
+#include "PhoneNumbers.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,13 @@ struct MonitorSettings {
     // "Source": "modem", or an NCID server as "ncid://host:port" (the port 3333 unless given).
     QString ncidHost;
     quint16 ncidPort = 3333;
-    // Why a hand-edited Source was not taken (the modem is watched instead); empty when it was.
-    QString sourceError;
+    // The country whose numbering the line uses (ISO 3166, two letters), and whether numbers are shown
+    // formatted for it ("FormatNumbers").
+    QString region = PhoneNumbers::defaultRegion();
+    bool formatNumbers = true;
+    // Why hand-edited values were not taken (Source: the modem is watched instead; Region: the locale's
+    // is used), as one message; empty when they were.
+    QString settingsProblem;
     // Nimbrel's own NCID server: off unless "ServeNCID" is True; on the loopback interface unless
     // "ServeNCIDAddress" names another; clients only from "ServeNCIDAllow" (a comma-separated list), at
     // most "ServeNCIDMaxClients" of them.
@@ -38,7 +44,7 @@ struct MonitorSettings {
     static QString sourceText(const QString& ncidHost, quint16 ncidPort);
     // What the end of a run stores when the main window is in its normal state.
     void saveOptions(QSettings& settings) const;
-    // What Setup's OK stores: "CommPort", "UseNameList", "InitCallerID", "Source", and the device a lent
+    // What Setup's OK stores: "CommPort", "UseNameList", "InitCallerID", "Source", "Region", and the device a lent
     // port number stands for under "Ports". All or nothing: false with *error, and the file as it was,
     // when it cannot be written.
     bool saveSetup(QSettings& settings, const QString& lentDevice, QString* error) const;

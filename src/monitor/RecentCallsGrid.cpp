@@ -21,7 +21,7 @@ const QString kHeader[3] = {QStringLiteral("Date & Time"), QStringLiteral("Calle
 
 RecentCallsModel::Row rowOf(const LoggedCall& call)
 {
-    return {call.dateTime, call.number, call.name};
+    return {call.dateTime, call.number, call.name, call.numberAsShown(), call.placeIfUnknown()};
 }
 
 // The current cell framed solidly in the skin's highlight colour, 8:1 against the white cells, instead of
@@ -58,7 +58,11 @@ int RecentCallsModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecentCallsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::ToolTipRole && !row(index.row()).place.isEmpty())
+        return row(index.row()).place;
+    if (role != Qt::DisplayRole)
         return {};
     return text(index.row(), index.column());
 }
@@ -70,7 +74,7 @@ QString RecentCallsModel::text(int index, int column) const
     case 0:
         return shown.dateTime.isValid() ? dateTimeText(shown.dateTime) : QString();
     case 1:
-        return shown.number;
+        return shown.shownNumber;
     case 2:
         return shown.name;
     }

@@ -20,6 +20,8 @@ public:
         QDateTime dateTime;
         QString number;
         QString name;
+        QString shownNumber; // as people read it
+        QString place;       // an unknown caller's, for the tooltip
     };
 
     int rowCount(const QModelIndex& parent = {}) const override;

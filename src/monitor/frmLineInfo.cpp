@@ -32,6 +32,13 @@ MessageBox::Icon iconFor(CallerIdService::Notice notice)
     return std::array{Icon::Warning, Icon::Critical, Icon::Warning, Icon::Information}.at(size_t(notice));
 }
 
+// The pop-up's number line: the number as people read it, and where an unknown caller's belongs.
+QString popUpNumber(const LoggedCall& call)
+{
+    const QString place = call.placeIfUnknown();
+    return place.isEmpty() ? call.numberAsShown() : call.numberAsShown() + QStringLiteral(" \u2013 ") + place;
+}
+
 } // namespace
 
 frmLineInfo::frmLineInfo(const MonitorDevices& devices, const AppPaths& paths, QSettings& settings,
@@ -161,7 +168,7 @@ void frmLineInfo::wireCore()
         FlexGrid->updateLastCall(call);
         fitGridColumns();
         if (m_splash)
-            m_splash->updateCaller(call.name, call.number);
+            m_splash->updateCaller(call.name, popUpNumber(call));
     });
     connect(&m_core, &CallerIdService::callOver, this, &frmLineInfo::closeSplash);
 }
@@ -210,7 +217,7 @@ void frmLineInfo::showSplash(const LoggedCall& call)
     // Each call is logged once, so every showing is a new caller: the pop-up loads for it.
     if (!m_splash)
         m_splash = new frmSplash(m_skins);
-    m_splash->Form_Load(call.name, call.number);
+    m_splash->Form_Load(call.name, popUpNumber(call));
 }
 
 void frmLineInfo::closeSplash()

@@ -101,7 +101,7 @@ void NcidClient::readLine(const QByteArray& line)
         break;
     case NcidLine::Kind::Call:
         if (m_greeted)
-            emit callReported(message.number, message.name);
+            emit callReported(message.number, message.name, message.shownNumber, message.place);
         break;
     case NcidLine::Kind::RingInfo:
         if (m_greeted)

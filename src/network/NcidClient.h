@@ -38,7 +38,8 @@ signals:
     void statusChanged(const QString& text);
     // The connection is made, before a word is said: a receiver may stop() the client here.
     void reached(const QHostAddress& address, quint16 port);
-    void callReported(const QString& number, const QString& name);
+    void callReported(const QString& number, const QString& name, const QString& shownNumber,
+                      const QString& place);
     void ringReported(int ringCount);
 
 private:

@@ -74,6 +74,11 @@ NcidLine NcidLine::read(QByteArrayView line)
         result.kind = Kind::Call;
         result.number = callerValue(ncidField(pairs, "NMBR"));
         result.name = callerValue(ncidField(pairs, "NAME"));
+        // Taken for a number only: a withheld one is shown in its words.
+        const QString shownNumber = callerValue(ncidField(pairs, "FNMBR"));
+        if (!CallRules::isReasonCode(result.number) && !CallRules::isReasonCode(shownNumber))
+            result.shownNumber = shownNumber;
+        result.place = callerValue(ncidField(pairs, "LOCA"));
     } else if (line.startsWith("CIDINFO:")) {
         result.kind = Kind::RingInfo;
         bool isNumber = false;

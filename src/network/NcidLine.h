@@ -16,6 +16,8 @@ struct NcidLine {
     Kind kind = Kind::Other;
     QString number; // a call's; "O" or "P" for a withheld one, empty for none
     QString name;
+    QString shownNumber; // the number formatted by the server (FNMBR), and where it belongs (LOCA)
+    QString place;
     int ring = 0;
     QString text; // the greeting's words
 

@@ -42,6 +42,12 @@ QByteArray ncidValue(const QString& value)
     return text;
 }
 
+// "LABEL*value*" for what is known: the number as formatted, where it differs, and the place.
+QByteArray knownField(const QByteArray& label, const QString& value, const QString& unless = {})
+{
+    return value.isEmpty() || value == unless ? QByteArray() : label + '*' + ncidValue(value) + '*';
+}
+
 } // namespace
 
 NcidServer::NcidServer(Clock& clock, CallLog callLog, QObject* parent)
@@ -76,7 +82,8 @@ QByteArray NcidServer::callLine(const char* type, const Call& call)
 {
     return QByteArray(type) + " *DATE*" + call.dateTime.toString(QStringLiteral("MMddyyyy")).toLatin1()
            + "*TIME*" + call.dateTime.toString(QStringLiteral("HHmm")).toLatin1() + "*LINE*-*NMBR*"
-           + ncidValue(call.number) + "*MESG*NONE*NAME*" + ncidValue(call.name) + '*';
+           + ncidValue(call.number) + "*MESG*NONE*" + knownField("FNMBR", call.shownNumber, call.number)
+           + knownField("LOCA", call.place) + "NAME*" + ncidValue(call.name) + '*';
 }
 
 bool NcidServer::listen(const QString& addressText, quint16 port, const QStringList& allowed, QString* error)

@@ -44,8 +44,9 @@ QList<PhoneListEntry> PhoneList::FillPhoneList(QString* error) const
         return entries;
     }
     while (query.next()) {
+        const QString number = query.value(3).toString();
         entries.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
-                        query.value(3).toString(), query.value(4).toBool()});
+                        number, query.value(4).toBool(), m_store.numbers().display(number)});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const PhoneListEntry& a, const PhoneListEntry& b) {
         return a.line().compare(b.line(), Qt::CaseInsensitive) < 0;
@@ -83,6 +84,27 @@ bool PhoneList::checkSizes(const QString& name, const QString& number, QString* 
     return true;
 }
 
+bool PhoneList::keeps(qint64 rowId, const QString& number) const
+{
+    // Two entries of one number, from an older list: each can still be renamed, keeping its number.
+    QSqlQuery query(m_store.database());
+    query.prepare(QStringLiteral("SELECT 1 FROM UsersList WHERE rowid = ? AND %1 = ?").arg(CallSchema::kNumberKeyField));
+    query.addBindValue(rowId);
+    query.addBindValue(m_store.numbers().key(number));
+    return query.exec() && query.next();
+}
+
+bool PhoneList::checkNotListed(const QString& number, qint64 except, const QString& outcome,
+                               QString* error) const
+{
+    const std::optional<CallerMatch> listed = m_store.listedAs(number, except);
+    if (!listed || keeps(except, number))
+        return true;
+    *error = QStringLiteral("%1 is already in the phone list as %2.\nClick that line to change it; %3")
+                 .arg(m_store.numbers().display(number), listed->name, outcome);
+    return false;
+}
+
 bool PhoneList::run(QSqlQuery& query, const QString& what, QString* error)
 {
     if (query.exec())
@@ -98,15 +120,18 @@ bool PhoneList::AddPhoneListEntry(const QString& typedName, const QString& typed
     const auto [name, stored] = storedForm(typedName, typedNumber);
     if (name.isEmpty() || stored.isEmpty())
         return false;
-    if (!checkSizes(name, stored, error) || !canChange(QStringLiteral("add %1").arg(name), error))
+    if (!checkSizes(name, stored, error) || !canChange(QStringLiteral("add %1").arg(name), error)
+        || !checkNotListed(stored, 0, QStringLiteral("nothing was added."), error))
         return false;
     QSqlQuery query(m_store.database());
     query.prepare(QStringLiteral(
-        "INSERT INTO UsersList (id, Name, number, sound) "
-        "SELECT coalesce((SELECT id FROM UsersList ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?"));
+        "INSERT INTO UsersList (id, Name, number, sound, %1) "
+        "SELECT coalesce((SELECT id FROM UsersList ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?, ?")
+                      .arg(CallSchema::kNumberKeyField));
     query.addBindValue(name);
     query.addBindValue(stored);
     query.addBindValue(sound);
+    query.addBindValue(m_store.numbers().key(stored));
     return run(query, QStringLiteral("add %1").arg(name), error);
 }
 
@@ -125,13 +150,16 @@ bool PhoneList::UpdatePhoneListEntry(qint64 rowId, const QString& typedName, con
 {
     const auto [name, stored] = storedForm(typedName, typedNumber);
     if (name.isEmpty() || stored.isEmpty() || !checkSizes(name, stored, error)
-        || !canChange(QStringLiteral("update %1").arg(name), error))
+        || !canChange(QStringLiteral("update %1").arg(name), error)
+        || !checkNotListed(stored, rowId, QStringLiteral("nothing was changed."), error))
         return false;
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("UPDATE UsersList SET Name = ?, number = ?, sound = ? WHERE rowid = ?"));
+    query.prepare(QStringLiteral("UPDATE UsersList SET Name = ?, number = ?, sound = ?, %1 = ? WHERE rowid = ?")
+                      .arg(CallSchema::kNumberKeyField));
     query.addBindValue(name);
     query.addBindValue(stored);
     query.addBindValue(sound);
+    query.addBindValue(m_store.numbers().key(stored));
     query.addBindValue(rowId);
     if (!run(query, QStringLiteral("update %1").arg(name), error))
         return false;

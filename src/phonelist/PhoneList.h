@@ -14,9 +14,10 @@ struct PhoneListEntry {
     QString name;
     QString number;
     bool sound = false;
+    QString shownNumber; // as people read it (PhoneNumbers::display)
 
-    // The line the list shows: name, "-", number.
-    QString line() const { return name + QLatin1Char('-') + number; }
+    // The line the list shows: name, "-", number as shown.
+    QString line() const { return name + QLatin1Char('-') + (shownNumber.isEmpty() ? number : shownNumber); }
 };
 
 // The phone list operations over the UsersList table. Each change is one statement, so a failure
@@ -31,7 +32,8 @@ public:
     QList<PhoneListEntry> FillPhoneList(QString* error) const;
     // Adds an entry; the number is stored without blanks at its ends, as the lookup compares it, and
     // neither text keeps a control character (a tab apart). An empty name or number adds nothing and is
-    // no failure (*error stays empty).
+    // no failure (*error stays empty). A number already in the list, however written, is refused: the
+    // lookup would never reach the second entry.
     bool AddPhoneListEntry(const QString& typedName, const QString& typedNumber, bool sound, QString* error);
     bool RemovePhoneListEntry(qint64 rowId, QString* error);
     // Rewrites the one row; an empty name or number changes nothing, as with Add. A row that no longer
@@ -42,6 +44,8 @@ public:
 private:
     bool canChange(const QString& what, QString* error) const;
     bool checkSizes(const QString& name, const QString& number, QString* error) const;
+    bool keeps(qint64 rowId, const QString& number) const;
+    bool checkNotListed(const QString& number, qint64 except, const QString& outcome, QString* error) const;
     bool run(QSqlQuery& query, const QString& what, QString* error);
 
     CallStore& m_store;

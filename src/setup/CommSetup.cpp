@@ -2,6 +2,7 @@
 
 #include "ButtonLabel.h"
 #include "MessageBox.h"
+#include "PhoneNumbers.h"
 #include "PortTable.h"
 #include "SkinStore.h"
 #include "WindowDragger.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -55,12 +57,24 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
     lblSource->setGeometry(10, 156, 72, 20);
     txtSource = new QLineEdit(this);
     txtSource->setObjectName(QStringLiteral("txtSource"));
-    txtSource->setGeometry(84, 154, 286, 24);
+    txtSource->setGeometry(84, 154, 170, 24);
     lblSource->setBuddy(txtSource);
     txtSource->setPlaceholderText(QStringLiteral("the modem, or an NCID server: ncid://host:3333"));
     txtSource->setToolTip(
         QStringLiteral("Leave empty to watch the modem; name an NCID server to take its calls "
                        "instead (VoIP lines, another computer's modem)."));
+    lblRegion = new QLabel(QStringLiteral("Region:"), this);
+    lblRegion->setGeometry(260, 156, 46, 20);
+    lstRegion = new QComboBox(this);
+    lstRegion->setObjectName(QStringLiteral("lstRegion"));
+    lstRegion->setGeometry(306, 154, 64, 24);
+    lblRegion->setBuddy(lstRegion);
+    lstRegion->view()->setMinimumWidth(260); // the country's name beside its code
+    lstRegion->setToolTip(QStringLiteral("The country whose numbering your line uses: a caller is found in "
+                                         "the phone list however the number is written there, and numbers "
+                                         "are shown as people there write them."));
+    for (const QString& region : PhoneNumbers::regionNames())
+        lstRegion->addItem(region, region.left(2));
     ImageButton::addDialogButtons(this, m_skins, m_buttons, 190,
                                   {imgOK, lblOK, QStringLiteral("OK"), [this] { SaveSetup(); }},
                                   {imgCancel, lblCancel, QStringLiteral("Cancel"), [this] { close(); }});
@@ -76,6 +90,7 @@ void CommSetup::Form_Load()
     lblcaption->move(8, 0);
     if (m_shown.source != QLatin1String("modem"))
         txtSource->setText(m_shown.source);
+    lstRegion->setCurrentIndex(lstRegion->findData(m_shown.region));
     FillModemList();
 }
 
@@ -207,6 +222,7 @@ void CommSetup::finishSave(const std::optional<ModemList::Choice>& choice, const
     chosen.modem = choice;
     chosen.lentDevice = lentDevice;
     chosen.source = txtSource->text();
+    chosen.region = lstRegion->currentData().toString();
     QString error;
     if (!m_target.applySetup(chosen, &error)) {
         MessageBox::show(this, error, MessageBox::Icon::Critical);

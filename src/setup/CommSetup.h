@@ -38,6 +38,8 @@ public:
     ButtonLabel* lblAutostart = nullptr;
     QLabel* lblSource = nullptr;
     QLineEdit* txtSource = nullptr;
+    QLabel* lblRegion = nullptr;
+    QComboBox* lstRegion = nullptr;
     ButtonLabel* imgOK = nullptr;
     ButtonLabel* lblOK = nullptr;
     ButtonLabel* imgCancel = nullptr;

@@ -18,6 +18,8 @@ struct SetupChoice {
     QString lentDevice;
     // Where calls come from: empty or "modem", or an NCID server as "ncid://host:port".
     QString source;
+    // The country whose numbering the line uses (ISO 3166, two letters).
+    QString region;
     bool useNameList = false;
     bool startAtLogin = false;
 };

@@ -24,6 +24,8 @@ struct TableDefinition {
     QStringList fields;
     QString createTable;
     QList<IndexDefinition> indexes;
+    // Fields a later Nimbrel added, with their types: an older file gains them when it is opened.
+    QList<std::pair<QString, QString>> addedFields = {};
 };
 
 const TableDefinition kTables[] = {
@@ -37,14 +39,19 @@ const TableDefinition kTables[] = {
     {QStringLiteral("UsersList"),
      {QStringLiteral("id"), QStringLiteral("Name"), QStringLiteral("number"), QStringLiteral("sound")},
      QStringLiteral(
-         "CREATE TABLE UsersList (id INTEGER, Name VARCHAR(%1), number VARCHAR(%2), sound BOOLEAN)")
+         "CREATE TABLE UsersList (id INTEGER, Name VARCHAR(%1), number VARCHAR(%2), sound BOOLEAN, "
+         "%3 TEXT)")
          .arg(kNameSize)
-         .arg(kNumberSize),
+         .arg(kNumberSize)
+         .arg(kNumberKeyField),
      // Every call looks its number up here while the phone rings; without an index a long list is read
      // through each time.
      {{QStringLiteral("id"), QStringLiteral("CREATE INDEX \"id\" ON UsersList (id)")},
       {QStringLiteral("UsersListNumber"),
-       QStringLiteral("CREATE INDEX \"UsersListNumber\" ON UsersList (number)")}}},
+       QStringLiteral("CREATE INDEX \"UsersListNumber\" ON UsersList (number)")},
+      {QStringLiteral("UsersListNumberKey"),
+       QStringLiteral("CREATE INDEX \"UsersListNumberKey\" ON UsersList (%1)").arg(kNumberKeyField)}},
+     {{kNumberKeyField, QStringLiteral("TEXT")}}},
 };
 
 QStringList fieldsOf(QSqlDatabase& db, const QString& table, bool* ok, QString* error)
@@ -132,6 +139,10 @@ bool plan(QSqlDatabase& db, QStringList* statements, QString* error)
                              .arg(table.name, field);
                 return false;
             }
+        }
+        for (const auto& [field, type] : table.addedFields) {
+            if (!present.contains(field.toLower()))
+                *statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, field, type);
         }
         *statements << missingIndexes;
     }

@@ -11,6 +11,8 @@ namespace CallSchema
 // The sizes of the number and name fields, in PhoneCalls and UsersList alike.
 constexpr int kNumberSize = 20;
 constexpr int kNameSize = 30;
+// UsersList's key of each number, however it is written (PhoneNumbers::key), which calls are looked up by.
+inline const QString kNumberKeyField = QStringLiteral("numberkey");
 // Stored as text that sorts in time order and reads plainly in the sqlite3 tool.
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 

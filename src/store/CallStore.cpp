@@ -34,10 +34,60 @@ CallStore::~CallStore() = default;
 
 bool CallStore::openCallDatabase(const QString& path, QString* error)
 {
-    if (!m_db.open(path, CallSchema::kCallTables, error))
+    if (!m_db.open(path, CallSchema::kCallTables, error) || !keyPhoneList(error))
         return false;
     importUnsaved();
     return true;
+}
+
+bool CallStore::setRegion(const QString& region, QString* error)
+{
+    if (region == m_numbers.region())
+        return true;
+    m_numbers.setRegion(region);
+    return !m_db.isOpen() || keyPhoneList(error);
+}
+
+bool CallStore::keyPhoneList(QString* error)
+{
+    QSqlDatabase db = m_db.handle();
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    const auto failed = [&](const QSqlError& failure) {
+        *error = QStringLiteral("Cannot key the phone list of %1 for finding numbers however they are "
+                                "written: %2.")
+                     .arg(m_db.path(), SqliteDatabase::describe(failure));
+        db.rollback();
+        return false;
+    };
+    if (!db.transaction())
+        return failed(db.lastError());
+    if (!rows.exec(QStringLiteral("SELECT rowid, number, %1 FROM UsersList").arg(CallSchema::kNumberKeyField)))
+        return failed(rows.lastError());
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE UsersList SET %1 = ? WHERE rowid = ?").arg(CallSchema::kNumberKeyField));
+    while (rows.next()) {
+        const QString key = m_numbers.key(rows.value(1).toString());
+        if (rows.value(2).toString() == key && !rows.value(2).isNull())
+            continue;
+        update.addBindValue(key);
+        update.addBindValue(rows.value(0));
+        if (!update.exec())
+            return failed(update.lastError());
+    }
+    rows.finish();
+    if (!db.commit())
+        return failed(db.lastError());
+    return true;
+}
+
+LoggedCall CallStore::described(LoggedCall call) const
+{
+    if (call.shownNumber.isEmpty())
+        call.shownNumber = m_numbers.display(call.number);
+    if (call.place.isEmpty())
+        call.place = m_numbers.place(call.number);
+    return call;
 }
 
 void CallStore::importUnsaved()
@@ -174,17 +224,49 @@ void CallStore::finishClosing(const QString& problem)
 
 std::optional<CallerMatch> CallStore::lookupCaller(const QString& received)
 {
+    const QString key = m_numbers.key(received);
+    if (std::optional<CallerMatch> match = firstWithKey(key, received, 0))
+        return match;
+    const QString local = m_numbers.localDigits(received);
+    if (local.isEmpty())
+        return std::nullopt;
     QSqlQuery query(m_db.handle());
-    query.prepare(
-        QStringLiteral("SELECT Name, sound FROM UsersList WHERE number = ? ORDER BY rowid LIMIT 1"));
-    query.addBindValue(received.trimmed());
+    query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM UsersList WHERE %1 GLOB ? LIMIT 2")
+                      .arg(CallSchema::kNumberKeyField));
+    query.addBindValue(m_numbers.ownKeyStart() + QLatin1Char('*') + local);
     if (!query.exec()) {
         reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()), query.lastError());
         return std::nullopt;
     }
+    QStringList candidates;
+    while (query.next())
+        candidates << query.value(0).toString();
+    return candidates.size() == 1 ? firstWithKey(candidates.first(), QString(), 0) : std::nullopt;
+}
+
+std::optional<CallerMatch> CallStore::listedAs(const QString& number, qint64 except)
+{
+    return firstWithKey(m_numbers.key(number), number, except);
+}
+
+std::optional<CallerMatch> CallStore::firstWithKey(const QString& key, const QString& text, qint64 except)
+{
+    if (key.isEmpty())
+        return std::nullopt; // a reason code or a name: no number to find
+    QSqlQuery query(m_db.handle());
+    query.prepare(QStringLiteral("SELECT Name, sound, rowid FROM UsersList WHERE (%1 = ? OR number = ?) "
+                                 "AND rowid <> ? ORDER BY rowid LIMIT 1")
+                      .arg(CallSchema::kNumberKeyField));
+    query.addBindValue(key);
+    query.addBindValue(text.trimmed());
+    query.addBindValue(except);
+    if (!query.exec()) {
+        reportFailure(QStringLiteral("look up %1 in the phone list").arg(text.trimmed()), query.lastError());
+        return std::nullopt;
+    }
     if (!query.next())
         return std::nullopt;
-    return CallerMatch{query.value(0).toString(), query.value(1).toBool()};
+    return CallerMatch{query.value(0).toString(), query.value(1).toBool(), query.value(2).toLongLong()};
 }
 
 LoggedCall CallStore::logCall(const QString& number, const QString& name)
@@ -257,8 +339,8 @@ QList<LoggedCall> CallStore::recentCalls(int count) const
     if (!query.exec())
         return calls;
     while (query.next()) {
-        calls.prepend({QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
-                       query.value(1).toString(), query.value(2).toString()});
+        calls.prepend(described({QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
+                                 query.value(1).toString(), query.value(2).toString()}));
     }
     return calls;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoggedCall.h"
+#include "PhoneNumbers.h"
 #include "SqliteDatabase.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@ class QSqlError;
 struct CallerMatch {
     QString name;
     bool playDoorbell = false;
+    qint64 rowId = 0;
 };
 
 // callerid.mdb: logging calls and looking up callers. A call is committed before logCall() returns, so
@@ -46,9 +48,23 @@ public:
     // The open database, for the operations of the phone list and the report.
     QSqlDatabase database() const { return m_db.handle(); }
 
-    // The first phone-list entry, in the list's natural order, whose number equals the received value
-    // without its surrounding blanks.
+    // The first phone-list entry, in the list's natural order, whose number is the received one however
+    // either is written (its key, or the very text without its surrounding blanks); failing that, the one
+    // entry of the region whose number ends with a local number received without its area code. Two
+    // such entries are no match: naming the wrong caller is worse than naming none.
     std::optional<CallerMatch> lookupCaller(const QString& received);
+    // The first entry whose number is this one however written, other than the row `except`.
+    std::optional<CallerMatch> listedAs(const QString& number, qint64 except = 0);
+
+    const PhoneNumbers& numbers() const { return m_numbers; }
+    // The region whose numbering numbers are read in; a change keys the phone list again at once.
+    bool setRegion(const QString& region, QString* error);
+    void setFormatting(bool on) { m_numbers.setFormatting(on); }
+    // Keys the entries whose key is missing or was made for another region or another number, as when
+    // another program wrote them.
+    bool keyPhoneList(QString* error);
+    // The call with its number as shown and its place, where the source did not tell them.
+    LoggedCall described(LoggedCall call) const;
 
     // Appends the call with number and name turned into the words that are stored and shown; returns it
     // as stored.
@@ -78,7 +94,7 @@ private:
         LoggedCall call;
         bool inserted = false; // only the rewrite of an inserted row is still owed
         qint64 rowId = 0;
-        LoggedCall logged; // the inserted row as it was written
+        LoggedCall logged = {}; // the inserted row as it was written
     };
 
     bool write(Unsaved& pending, QSqlError* failure);
@@ -94,8 +110,11 @@ private:
     void keepHeldCalls();
     QString keepInSideFile();
 
+    std::optional<CallerMatch> firstWithKey(const QString& key, const QString& text, qint64 except);
+
     Clock& m_clock;
     SqliteDatabase m_db;
+    PhoneNumbers m_numbers;
     QList<Unsaved> m_unsaved;
     Unsaved m_last;
     quint64 m_nextSerial = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CallRules.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -8,4 +10,11 @@ struct LoggedCall {
     QDateTime dateTime;
     QString number;
     QString name;
+    // How the number is shown, and where it belongs, when known (CallStore::described); never stored.
+    QString shownNumber = {};
+    QString place = {};
+
+    QString numberAsShown() const { return shownNumber.isEmpty() ? number : shownNumber; }
+    // Where the number of a caller the phone list does not name belongs; a known caller needs no more.
+    QString placeIfUnknown() const { return name == CallRules::kUnknownCaller ? place : QString(); }
 };

@@ -74,10 +74,9 @@ private slots:
             QTest::newRow(name) << Lines{lines, reports, unknownNumber, useNameList};
         };
         // The phone list: Ann at 5551234 with the doorbell, Bob at 222 without (and after him Carl at the
-        // same number with it), a nameless 333 with it, Dee at 555-0100 with it.
-        row("spaced number, unknown caller (punctuation in the list is not ignored): stored without the "
-            "blanks",
-            "RING\nDATE = 1207\nTIME = 0930\nNMBR = 5550100\nRING", {"+5550100|Unknown Caller"}, "5550100");
+        // same number with it), a nameless 333 with it, Dee at 312-555-0100 with it.
+        row("a number sent with the leading 1 finds the entry written without it, stored as sent",
+            "RING\nDATE = 1207\nTIME = 0930\nNMBR = 13125550100\nRING", {"+13125550100|Dee ding"});
         row("spaced number matches the entry, and rings its doorbell", "RING\nNMBR = 5551234\nRING",
             {"+5551234|Ann ding"});
         row("an entry without the doorbell, the first of two with its number", "RING\nNMBR=222",
@@ -151,7 +150,7 @@ private slots:
         QFETCH(Lines, row);
         const auto& [lines, reports, unknownNumber, useNameList] = row;
         TestDatabase db;
-        db.addPhoneListEntries({"Ann|5551234|1", "Bob|222|0", "Carl|222|1", "|333|1", "Dee|555-0100|1"});
+        db.addPhoneListEntries({"Ann|5551234|1", "Bob|222|0", "Carl|222|1", "|333|1", "Dee|312-555-0100|1"});
         CallTracker tracker(db.store, db.clock);
         tracker.setUseNameList(useNameList);
         Reports seen(tracker);

@@ -415,6 +415,7 @@ private slots:
                                               "ImgNameList CheckBox \"Announce Name from Phone List\"",
                                               "ImgAutostart CheckBox \"Start Nimbrel when I log in\"",
                                               "txtSource EditableText \"Calls from:\"",
+                                              "lstRegion ComboBox \"US United States\"",
                                               "imgOK Button \"OK\"",
                                               "imgCancel Button \"Cancel\""};
         QTest::newRow("about") << int(Qt::Key_A)

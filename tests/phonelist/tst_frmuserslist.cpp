@@ -75,15 +75,25 @@ private slots:
         click(editor.imgSound);
         Accessibility::setSink({});
         QCOMPARE(told, QStringList{"imgSound"});
-        for (QWidget* add : {static_cast<QWidget*>(editor.imgAdd), static_cast<QWidget*>(editor.lblAdd)}) {
-            editor.txtname->setText("Dave");
-            editor.txtPhone->setText("  444 ");
+        for (const auto& [add, name, number] :
+             {std::tuple{static_cast<QWidget*>(editor.imgAdd), "Dave", "  312-555-0100 "},
+              {static_cast<QWidget*>(editor.lblAdd), "Eve", "444"}}) {
+            editor.txtname->setText(name);
+            editor.txtPhone->setText(number);
             click(add);
         }
-        QCOMPARE(rows().mid(3), QStringList({"4|Dave|444|1", "5|Dave|444|1"}));
+        QCOMPARE(rows().mid(3), QStringList({"4|Dave|312-555-0100|1", "5|Eve|444|1"}));
         QCOMPARE(boxes(), "||0|0");
         QCOMPARE(listLines(editor),
-                 QStringList({"Ann-555", "Ann-555", "Dave-444", "Dave-444", "Jean-Paul-777"}));
+                 QStringList({"Ann-555", "Ann-555", "Dave-(312) 555-0100", "Eve-444", "Jean-Paul-777"}));
+        // The same number written another way is refused, saying whose it is; the boxes keep it.
+        editor.txtname->setText("Davey");
+        editor.txtPhone->setText("+1 312 555 0100");
+        click(editor.imgAdd);
+        QCOMPARE(messages, QStringList{"(312) 555-0100 is already in the phone list as Dave.\nClick that line "
+                                       "to change it; nothing was added."});
+        QCOMPARE(editor.txtPhone->text(), "+1 312 555 0100");
+        messages.clear();
 
         editor.txtname->setText("X");
         editor.txtPhone->setText("1");
@@ -107,7 +117,7 @@ private slots:
         click(editor.ImgRemove);
         QCOMPARE(rows().first(), "2|Anne|555|1");
         editor.txtname->setText("Ann"); // an update of the entry just removed says so, and keeps the text
-        editor.txtPhone->setText("555");
+        editor.txtPhone->setText("556");
         click(editor.lblUpdate);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains("no longer in the phone list"), qPrintable(messages.first()));

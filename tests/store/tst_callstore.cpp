@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(bytes(), before);
             return;
         }
-        QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
+        QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"4"});
         store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
     }
@@ -144,6 +144,8 @@ private slots:
         QCOMPARE(store.unsavedCount(), 1);
     }
 
+    // A file of an earlier version gains the lookup indexes, and the key of each entry's number, at the
+    // first start that can write it.
     void anEarlierDatabaseGainsTheLookupIndex()
     {
         QTemporaryDir dir;
@@ -154,21 +156,27 @@ private slots:
             CallStore earlier(clock);
             QVERIFY2(earlier.openCallDatabase(path, &error), qPrintable(error));
             earlier.logCall("111", QString());
-            QVERIFY(QSqlQuery(earlier.database())
-                        .exec("DROP INDEX UsersListNumber")); // as versions before made it
+            QSqlQuery query(earlier.database());
+            for (const char* sql : {"DROP INDEX UsersListNumber", "DROP INDEX UsersListNumberKey",
+                                    "ALTER TABLE UsersList DROP COLUMN numberkey", // as versions before made it
+                                    "INSERT INTO UsersList VALUES (1, 'Ann', '3125550100', 1)"})
+                QVERIFY2(query.exec(sql), sql);
             earlier.closeCallDatabase();
         }
-        const QString index = "SELECT name FROM sqlite_master WHERE name = 'UsersListNumber'";
+        const QString indexes = "SELECT name FROM sqlite_master WHERE name LIKE 'UsersListNumber%' ORDER BY name";
         CallStore store(clock);
+        store.setRegion("US", &error);
         {
             TestSupport::DatabaseLock lock(path); // another program writes just then: tried at the next start
             QVERIFY(!store.openCallDatabase(path, &error));
             QVERIFY2(error.contains("locked") && error.contains("left as it is"), qPrintable(error));
         }
-        QCOMPARE(readRows(path, index), QStringList());
+        QCOMPARE(readRows(path, indexes), QStringList());
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        QCOMPARE(readRows(path, index), QStringList{"UsersListNumber"});
+        QCOMPARE(readRows(path, indexes), QStringList({"UsersListNumber", "UsersListNumberKey"}));
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList{"1|111"});
+        QCOMPARE(readRows(path, "SELECT number, numberkey FROM UsersList"), QStringList{"3125550100|+13125550100"});
+        QCOMPARE(store.lookupCaller("1-312-555-0100").value_or(CallerMatch{}).name, "Ann");
     }
 
     void dateAndTimeAsTheLocaleWritesThem_data()

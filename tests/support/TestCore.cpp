@@ -7,7 +7,8 @@ TestCore::TestCore(const QString& profile)
     QString error;
     if (!modem.start(&error))
         qFatal("%s", qPrintable(error));
-    store(QStringLiteral("Properties/CommPort=1;Ports/COM1=") + modem.devicePath());
+    // Numbers read as in the US, whatever the machine's locale.
+    store(QStringLiteral("Properties/CommPort=1;Properties/Region=US;Ports/COM1=") + modem.devicePath());
 }
 
 void TestCore::store(const QString& entries)
@@ -91,6 +92,8 @@ void TestCore::playScenario(const QList<ScenarioPlayer::Step>& steps)
 void TestCore::addEntries(const QStringList& rows)
 {
     TestSupport::insertRows(m_core->store().connectionName(), QStringLiteral("UsersList"), rows);
+    QString error;
+    QVERIFY2(m_core->store().keyPhoneList(&error), qPrintable(error)); // as the next start keys them
 }
 
 QStringList TestCore::calls() const

@@ -40,11 +40,17 @@ bool runUntil(FakeClock& clock, const ModemSimulator& modem, const std::function
 
 void insertRows(const QString& connectionName, const QString& table, const QStringList& rows)
 {
-    QSqlQuery query(QSqlDatabase::database(connectionName));
+    // As a script of the user's would: into the fields it knows, the first ones.
+    const QSqlDatabase db = QSqlDatabase::database(connectionName);
+    const QSqlRecord columns = db.record(table);
+    QSqlQuery query(db);
     for (const QString& row : rows) {
         const QStringList fields = row.split(QLatin1Char('|'));
-        query.prepare(QStringLiteral("INSERT INTO %1 VALUES (?%2)")
-                          .arg(table, QStringLiteral(", ?").repeated(fields.size() - 1)));
+        QStringList names;
+        for (int i = 0; i < fields.size(); ++i)
+            names << columns.fieldName(i);
+        query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                          .arg(table, names.join(QLatin1Char(',')), QStringLiteral(", ?").repeated(fields.size() - 1)));
         for (const QString& field : fields)
             query.addBindValue(field);
         QVERIFY2(query.exec(), qPrintable(row + ": " + query.lastError().text()));
