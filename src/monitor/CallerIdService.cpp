@@ -144,9 +144,12 @@ void CallerIdService::setUseNameList(bool on)
 
 SetupChoice CallerIdService::currentSetup() const
 {
-    return SetupChoice{ModemList::Choice{m_options.commPort, m_options.initCallerID}, QString(),
+    return SetupChoice{ModemList::Choice{m_options.commPort, m_options.initCallerID},
+                       QString(),
                        MonitorSettings::sourceText(m_options.ncidHost, m_options.ncidPort),
-                       m_options.region, m_options.useNameList, m_autostart.isOn()};
+                       m_options.region,
+                       m_options.useNameList,
+                       m_autostart.isOn()};
 }
 
 DetectedModems CallerIdService::detectModems() const

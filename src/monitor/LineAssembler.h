@@ -8,7 +8,8 @@
 // Turns the modem's bytes into lines: CR or LF ends a line (so CR, LF, CR LF and LF CR all do), blank lines
 // are never passed on, and control bytes (NUL, DEL and the like; a tab is kept) are dropped wherever they
 // stand. A voice-mode modem shields its event codes with DLE ("<DLE>." , "<DLE>X"): a DLE is dropped
-// together with the byte it shields. A line that never ends is cut at kMaxLineLength and the rest of it, up to its end, dropped.
+// together with the byte it shields. A line that never ends is cut at kMaxLineLength and the rest of it, up
+// to its end, dropped.
 class LineAssembler
 {
 public:

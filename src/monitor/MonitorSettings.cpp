@@ -52,11 +52,12 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
     if (PhoneNumbers::isRegion(region))
         result.region = region;
     else if (!region.isEmpty())
-        result.settingsProblem += QStringLiteral("%1\"Region=%2\" in the settings file is not a country whose "
-                                             "numbers Nimbrel knows (a two-letter code such as US or GB), so "
-                                             "numbers are read as in %3; choose the region in Setup.")
-                                  .arg(result.settingsProblem.isEmpty() ? QString() : QStringLiteral("\n\n"),
-                                       region, result.region);
+        result.settingsProblem +=
+            QStringLiteral("%1\"Region=%2\" in the settings file is not a country whose "
+                           "numbers Nimbrel knows (a two-letter code such as US or GB), so "
+                           "numbers are read as in %3; choose the region in Setup.")
+                .arg(result.settingsProblem.isEmpty() ? QString() : QStringLiteral("\n\n"), region,
+                     result.region);
     result.formatNumbers = toBoolean(settings.value(QStringLiteral("Properties/FormatNumbers")), true);
     result.serveNcid = toBoolean(settings.value(QStringLiteral("Properties/ServeNCID")), false);
     const int servePort =

@@ -44,8 +44,8 @@ struct MonitorSettings {
     static QString sourceText(const QString& ncidHost, quint16 ncidPort);
     // What the end of a run stores when the main window is in its normal state.
     void saveOptions(QSettings& settings) const;
-    // What Setup's OK stores: "CommPort", "UseNameList", "InitCallerID", "Source", "Region", and the device a lent
-    // port number stands for under "Ports". All or nothing: false with *error, and the file as it was,
+    // What Setup's OK stores: "CommPort", "UseNameList", "InitCallerID", "Source", "Region", and the device a
+    // lent port number stands for under "Ports". All or nothing: false with *error, and the file as it was,
     // when it cannot be written.
     bool saveSetup(QSettings& settings, const QString& lentDevice, QString* error) const;
 };

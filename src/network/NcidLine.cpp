@@ -24,9 +24,9 @@ QString callerValue(const QString& value)
 
 // The labels of NCID's fields. A value may hold a star ("*67", "STAR*CO"), so a value runs up to the
 // next star that opens a known label, or to the line's closing star.
-constexpr std::array<std::string_view, 18> kLabels{"DATE", "TIME", "LINE", "NMBR", "MESG", "NAME",
-                                                   "FNMBR", "NTYPE", "CTRY", "LOCA", "CARI", "RING",
-                                                   "CALL", "TYPE", "HTYPE", "MTYPE", "SCALL", "ECALL"};
+constexpr std::array<std::string_view, 18> kLabels{"DATE",  "TIME",  "LINE",  "NMBR",  "MESG",  "NAME",
+                                                   "FNMBR", "NTYPE", "CTRY",  "LOCA",  "CARI",  "RING",
+                                                   "CALL",  "TYPE",  "HTYPE", "MTYPE", "SCALL", "ECALL"};
 
 qsizetype nextLabelStar(QByteArrayView pairs, qsizetype from)
 {

@@ -152,8 +152,8 @@ void NcidServer::turnAway(const QString& why)
     }
     const int untold = std::exchange(m_turnedAwayUntold, 0);
     m_turnedAwayToldAt = now;
-    emit clientTurnedAway(untold == 0 ? why
-                                      : why + QStringLiteral(" (%1 more turned away before it.)").arg(untold));
+    emit clientTurnedAway(
+        untold == 0 ? why : why + QStringLiteral(" (%1 more turned away before it.)").arg(untold));
 }
 
 void NcidServer::pauseAccepting(const QString& why)

@@ -2,9 +2,9 @@
 
 #include "LoggedCall.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
-#include <QDateTime>
 #include <QObject>
 #include <QTcpServer>
 

@@ -88,7 +88,8 @@ bool PhoneList::keeps(qint64 rowId, const QString& number) const
 {
     // Two entries of one number, from an older list: each can still be renamed, keeping its number.
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("SELECT 1 FROM UsersList WHERE rowid = ? AND %1 = ?").arg(CallSchema::kNumberKeyField));
+    query.prepare(QStringLiteral("SELECT 1 FROM UsersList WHERE rowid = ? AND %1 = ?")
+                      .arg(CallSchema::kNumberKeyField));
     query.addBindValue(rowId);
     query.addBindValue(m_store.numbers().key(number));
     return query.exec() && query.next();
@@ -124,10 +125,11 @@ bool PhoneList::AddPhoneListEntry(const QString& typedName, const QString& typed
         || !checkNotListed(stored, 0, QStringLiteral("nothing was added."), error))
         return false;
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral(
-        "INSERT INTO UsersList (id, Name, number, sound, %1) "
-        "SELECT coalesce((SELECT id FROM UsersList ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?, ?")
-                      .arg(CallSchema::kNumberKeyField));
+    query.prepare(
+        QStringLiteral(
+            "INSERT INTO UsersList (id, Name, number, sound, %1) "
+            "SELECT coalesce((SELECT id FROM UsersList ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?, ?")
+            .arg(CallSchema::kNumberKeyField));
     query.addBindValue(name);
     query.addBindValue(stored);
     query.addBindValue(sound);
@@ -154,8 +156,9 @@ bool PhoneList::UpdatePhoneListEntry(qint64 rowId, const QString& typedName, con
         || !checkNotListed(stored, rowId, QStringLiteral("nothing was changed."), error))
         return false;
     QSqlQuery query(m_store.database());
-    query.prepare(QStringLiteral("UPDATE UsersList SET Name = ?, number = ?, sound = ?, %1 = ? WHERE rowid = ?")
-                      .arg(CallSchema::kNumberKeyField));
+    query.prepare(
+        QStringLiteral("UPDATE UsersList SET Name = ?, number = ?, sound = ?, %1 = ? WHERE rowid = ?")
+            .arg(CallSchema::kNumberKeyField));
     query.addBindValue(name);
     query.addBindValue(stored);
     query.addBindValue(sound);

@@ -9,9 +9,9 @@
 #include "WindowPosition.h"
 #include "frmCommManual.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include <algorithm>

@@ -111,9 +111,10 @@ bool plan(QSqlDatabase& db, QStringList* statements, QString* error)
             return false;
         if (const QString type = objects.value(table.name.toLower());
             !type.isEmpty() && type != QLatin1String("table")) {
-            *error = QStringLiteral("there is already a %1 named %2 where its table should be, so it is not a "
-                                    "Nimbrel database")
-                         .arg(type, table.name);
+            *error =
+                QStringLiteral("there is already a %1 named %2 where its table should be, so it is not a "
+                               "Nimbrel database")
+                    .arg(type, table.name);
             return false;
         }
         QStringList missingIndexes;

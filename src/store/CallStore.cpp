@@ -62,10 +62,12 @@ bool CallStore::keyPhoneList(QString* error)
     };
     if (!db.transaction())
         return failed(db.lastError());
-    if (!rows.exec(QStringLiteral("SELECT rowid, number, %1 FROM UsersList").arg(CallSchema::kNumberKeyField)))
+    if (!rows.exec(
+            QStringLiteral("SELECT rowid, number, %1 FROM UsersList").arg(CallSchema::kNumberKeyField)))
         return failed(rows.lastError());
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE UsersList SET %1 = ? WHERE rowid = ?").arg(CallSchema::kNumberKeyField));
+    update.prepare(
+        QStringLiteral("UPDATE UsersList SET %1 = ? WHERE rowid = ?").arg(CallSchema::kNumberKeyField));
     while (rows.next()) {
         const QString key = m_numbers.key(rows.value(1).toString());
         if (rows.value(2).toString() == key && !rows.value(2).isNull())
@@ -198,8 +200,9 @@ QString CallStore::keepInSideFile()
 {
     keepHeldCalls();
     const QString sideFile = UnsavedCalls::pathFor(m_db.path());
-    const QString reason = m_sideFileUnread ? QStringLiteral("it holds calls of an earlier run that cannot be read")
-                                            : m_sideFileError;
+    const QString reason = m_sideFileUnread
+                               ? QStringLiteral("it holds calls of an earlier run that cannot be read")
+                               : m_sideFileError;
     const QString problem =
         reason.isEmpty()
             ? QStringLiteral("Nimbrel could not write %1 call(s) to %2 (%3); they are kept in %4 and added "
@@ -235,7 +238,8 @@ std::optional<CallerMatch> CallStore::lookupCaller(const QString& received)
                       .arg(CallSchema::kNumberKeyField));
     query.addBindValue(m_numbers.ownKeyStart() + QLatin1Char('*') + local);
     if (!query.exec()) {
-        reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()), query.lastError());
+        reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()),
+                      query.lastError());
         return std::nullopt;
     }
     QStringList candidates;
@@ -339,8 +343,9 @@ QList<LoggedCall> CallStore::recentCalls(int count) const
     if (!query.exec())
         return calls;
     while (query.next()) {
-        calls.prepend(described({QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
-                                 query.value(1).toString(), query.value(2).toString()}));
+        calls.prepend(
+            described({QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
+                       query.value(1).toString(), query.value(2).toString()}));
     }
     return calls;
 }
@@ -403,10 +408,11 @@ void CallStore::reportFailure(const QString& what, const QSqlError& failure)
     if (m_failing)
         return;
     m_failing = true;
-    const QString advice = SqliteDatabase::isDamage(failure) ? QStringLiteral("the file is damaged. ")
-                                           + SqliteDatabase::recoveryAdvice(m_db.path())
-                                     : QStringLiteral("check that the disk has room and that no other "
-                                                      "program holds the file.");
+    const QString advice =
+        SqliteDatabase::isDamage(failure)
+            ? QStringLiteral("the file is damaged. ") + SqliteDatabase::recoveryAdvice(m_db.path())
+            : QStringLiteral("check that the disk has room and that no other "
+                             "program holds the file.");
     emit storeFailed(QStringLiteral("Cannot %1 in %2: %3.\nNimbrel keeps the calls it shows and saves them "
                                     "as soon as the database accepts them again; %4")
                          .arg(what, m_db.path(), SqliteDatabase::describe(failure), advice));

@@ -122,7 +122,7 @@ private:
     bool m_writesHeld = false;
     bool m_closing = false;
     QString m_lastFailure;
-    QByteArray m_earlierSideFile; // the side file as an earlier run left it, while its calls cannot be added
+    QByteArray m_earlierSideFile;  // the side file as an earlier run left it, while its calls cannot be added
     bool m_sideFileUnread = false; // it could not be read: never written over
     bool m_inSideFile = false;     // the side file holds calls of this run
     QString m_sideFileError;

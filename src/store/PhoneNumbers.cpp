@@ -1,12 +1,11 @@
 #include "PhoneNumbers.h"
 
-#include <phonenumbers/geocoding/phonenumber_offline_geocoder.h>
-#include <phonenumbers/phonenumberutil.h>
-
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <optional>
+#include <phonenumbers/geocoding/phonenumber_offline_geocoder.h>
+#include <phonenumbers/phonenumberutil.h>
 #include <set>
 
 using i18n::phonenumbers::PhoneNumber;
@@ -77,8 +76,9 @@ QStringList PhoneNumbers::regionNames()
     for (const std::string& region : regions) {
         const QString code = QString::fromStdString(region);
         const QLocale::Territory territory = QLocale::codeToTerritory(code);
-        names << (territory == QLocale::AnyTerritory ? code
-                                                     : code + QLatin1Char(' ') + QLocale::territoryToString(territory));
+        names << (territory == QLocale::AnyTerritory
+                      ? code
+                      : code + QLatin1Char(' ') + QLocale::territoryToString(territory));
     }
     return names;
 }
@@ -136,7 +136,8 @@ QString PhoneNumbers::place(const QString& text) const
         m_geocoder = std::make_unique<i18n::phonenumbers::PhoneNumberOfflineGeocoder>();
     // Places are named in the user's language; where the locale names none (C, POSIX), in English.
     const QLocale::Language language = QLocale::system().language();
-    const QByteArray code = language == QLocale::C ? QByteArray("en") : QLocale::languageToCode(language).toLatin1();
+    const QByteArray code =
+        language == QLocale::C ? QByteArray("en") : QLocale::languageToCode(language).toLatin1();
     return QString::fromStdString(
         m_geocoder->GetDescriptionForNumber(*number, icu::Locale(code.constData()), m_region.toStdString()));
 }

@@ -11,7 +11,7 @@ namespace
 {
 
 // Stored settings; the options then taken, as "port|names from the list only|command|source|served
-// port/at most this many clients";
+// port/at most this many clients/region", and " as sent" where numbers are not formatted;
 // what is told at the load.
 using StartUp = std::tuple<QString, QString, QStringList>;
 
@@ -19,10 +19,10 @@ using StartUp = std::tuple<QString, QString, QStringList>;
 // played; what is said of the call.
 using Announced = std::tuple<QByteArray, QByteArray, bool, QStringList, QString>;
 
-// The chosen port and command (port 0: no line chosen, -1: none given); the source typed; whether the
-// settings can be written; then what is stored (CommPort, InitCallerID, Source; empty when refused), the
-// device watched and how the refusal begins.
-using Applied = std::tuple<int, QString, QString, bool, QStringList, QString, QString>;
+// The chosen port and command (port 0: no line chosen, -1: none given); the source typed; the region;
+// whether the settings can be written; then what is stored (CommPort, InitCallerID, Source, Region; empty
+// when refused), the device watched and how the refusal begins.
+using Applied = std::tuple<int, QString, QString, QString, bool, QStringList, QString, QString>;
 
 const QString kMonitored = QStringLiteral("MODEM");
 
@@ -36,36 +36,45 @@ private slots:
     {
         QTest::addColumn<StartUp>("row");
         const auto row = [](const char* name, const StartUp& startUp) { QTest::newRow(name) << startUp; };
-        row("no settings", {"Properties/CommPort=", "1|False||modem|3333/200", {}});
+        row("no settings", {"Properties/CommPort=", "1|False||modem|3333/200/US", {}});
         row("stored settings",
             {"Properties/CommPort=7;Properties/UseNameList=True;Properties/InitCallerID=AT#CID=2",
-             "7|True|AT#CID=2|modem|3333/200",
+             "7|True|AT#CID=2|modem|3333/200/US",
              {}});
         row("hand-broken settings fall back",
-            {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333/200", {}});
+            {"Properties/CommPort=seven;Properties/UseNameList=maybe", "1|False||modem|3333/200/US", {}});
         row("the first port, though another one's device is there",
             {"Properties/CommPort=1;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
-             "1|False||modem|3333/200",
+             "1|False||modem|3333/200/US",
              {}});
         row("no port stored: the first whose device is there",
             {"Properties/CommPort=;Ports/COM1=/dev/nimbrel-absent;Ports/COM5=/dev/null",
-             "5|False||modem|3333/200",
+             "5|False||modem|3333/200/US",
              {}});
-        row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333/200", {}});
+        row("numbers read as Booleans", {"Properties/UseNameList=-1", "1|True||modem|3333/200/US", {}});
         row("an NCID server as the source",
-            {"Properties/Source=nas.local", "1|False||ncid://nas.local:3333|3333/200", {}});
+            {"Properties/Source=nas.local", "1|False||ncid://nas.local:3333|3333/200/US", {}});
         row("a source that is no server: the modem, and said so",
             {"Properties/Source=ncid://nas.local:99999",
-             "1|False||modem|3333/200",
+             "1|False||modem|3333/200/US",
              {"\"Source=ncid://nas.local:99999\" in the settings file is neither \"modem\" nor an NCID "
               "server "
               "(such as ncid://192.168.1.5:3333), so Nimbrel watches the modem; set Calls from in Setup."}});
+        row("a region, and numbers shown as they came",
+            {"Properties/Region=gb;Properties/FormatNumbers=False",
+             "1|False||modem|3333/200/GB as sent",
+             {}});
+        row("a region no country has: the locale's, and said so",
+            {"Properties/Region=XX",
+             "1|False||modem|3333/200/US",
+             {"\"Region=XX\" in the settings file is not a country whose numbers Nimbrel knows (a two-letter "
+              "code such as US or GB), so numbers are read as in US; choose the region in Setup."}});
         row("a cap of no clients is no cap",
-            {"Properties/ServeNCIDMaxClients=0", "1|False||modem|3333/200", {}});
-        row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0/200", {}});
+            {"Properties/ServeNCIDMaxClients=0", "1|False||modem|3333/200/US", {}});
+        row("served on any free port", {"Properties/ServeNCIDPort=0", "1|False||modem|0/200/US", {}});
         row("serving on a name: no server, and said so",
             {"Properties/ServeNCID=True;Properties/ServeNCIDAddress=localhost",
-             "1|False||modem|3333/200",
+             "1|False||modem|3333/200/US",
              {"\"localhost\" in ServeNCIDAddress is not an IP address (such as 127.0.0.1 for this machine "
               "alone, or 0.0.0.0 for every network). Other screens get no calls; see ServeNCID in the "
               "settings."}});
@@ -83,7 +92,8 @@ private slots:
         QCOMPARE(QStringList({QString::number(*setup.modem->port), setup.useNameList ? "True" : "False",
                               setup.modem->command, setup.source,
                               QString::number(taken.serveNcidPort) + '/'
-                                  + QString::number(taken.serveNcidMaxClients)})
+                                  + QString::number(taken.serveNcidMaxClients) + '/' + setup.region
+                                  + (taken.formatNumbers ? "" : " as sent")})
                      .join('|'),
                  options);
         QCOMPARE(program.core().monitor().port(), *setup.modem->port);
@@ -152,45 +162,66 @@ private slots:
     {
         QTest::addColumn<Applied>("row");
         const auto row = [](const char* name, const Applied& applied) { QTest::newRow(name) << applied; };
-        row("port and command", {3, "AT#CID=1", "", true, {"3", "AT#CID=1", "modem"}, "/dev/ttyACM2", ""});
-        row("a server by its address",
-            {3, "", "ncid://192.168.1.5", true, {"3", "", "ncid://192.168.1.5:3333"}, "/dev/ttyACM2", ""});
+        row("port and command",
+            {3, "AT#CID=1", "", "GB", true, {"3", "AT#CID=1", "modem", "GB"}, "/dev/ttyACM2", ""});
+        row("a server by its address", {3,
+                                        "",
+                                        "ncid://192.168.1.5",
+                                        "GB",
+                                        true,
+                                        {"3", "", "ncid://192.168.1.5:3333", "GB"},
+                                        "/dev/ttyACM2",
+                                        ""});
         row("host and port alone, the lowest port",
-            {0, "", " nas.local:1 ", true, {"1", "", "ncid://nas.local:1"}, kMonitored, ""});
+            {0, "", " nas.local:1 ", "GB", true, {"1", "", "ncid://nas.local:1", "GB"}, kMonitored, ""});
         row("another scheme", {3,
                                "",
                                "http://nas.local",
+                               "GB",
                                true,
                                {},
                                kMonitored,
                                "\"http://nas.local\" is not a source of calls Nimbrel knows."});
-        row("port 0", {-1, "", "", true, {}, kMonitored, "Port 0 is not one of Nimbrel's ports, 1 to 16."});
+        row("port 0",
+            {-1, "", "", "GB", true, {}, kMonitored, "Port 0 is not one of Nimbrel's ports, 1 to 16."});
+        row("a region no country has", {3,
+                                        "AT#CID=1",
+                                        "",
+                                        "XX",
+                                        true,
+                                        {},
+                                        kMonitored,
+                                        "\"XX\" is not a country whose numbers Nimbrel knows."});
         row("settings that cannot be written",
-            {3, "AT#CID=1", "", false, {}, kMonitored, "The settings could not be written to"});
+            {3, "AT#CID=1", "", "GB", false, {}, kMonitored, "The settings could not be written to"});
     }
 
     void setupIsAppliedAllOrNothing()
     {
         QFETCH(Applied, row);
-        const auto& [port, command, source, writable, stored, device, refusal] = row;
+        const auto& [port, command, source, region, writable, stored, device, refusal] = row;
         TestCore program;
         program.load();
+        program.addEntries({"1|Bea|020 7946 0123|0"});
         program.settings.sync();
         if (!writable)
             QVERIFY(QFile::remove(program.settings.fileName()) && QDir().mkdir(program.settings.fileName()));
         SetupChoice choice = program.core().currentSetup();
         choice.modem = port ? std::optional(ModemList::Choice{std::max(port, 0), command}) : std::nullopt;
         choice.source = source;
+        choice.region = region;
         choice.useNameList = true;
         choice.startAtLogin = true;
         QString error;
         QCOMPARE(program.core().applySetup(choice, &error), refusal.isEmpty());
         QCOMPARE(error.left(refusal.size()), refusal);
-        const QStringList keys{"CommPort", "InitCallerID", "Source"};
+        const QStringList keys{"CommPort", "InitCallerID", "Source", "Region"};
         QStringList values;
         for (const QString& key : keys)
             values << program.settings.value("Properties/" + key).toString();
-        QCOMPARE(values, stored.isEmpty() ? QStringList({"1", "", ""}) : stored);
+        QCOMPARE(values, stored.isEmpty() ? QStringList({"1", "", "", "US"}) : stored);
+        // The phone list is keyed for the region chosen, at once: a British entry written nationally.
+        QCOMPARE(program.core().store().lookupCaller("+44 20 7946 0123").has_value(), refusal.isEmpty());
         const SetupChoice now = program.core().currentSetup();
         QCOMPARE(now.useNameList, refusal.isEmpty());
         QCOMPARE(now.startAtLogin, refusal.isEmpty());

@@ -271,9 +271,13 @@ private slots:
                      qPrintable(QString::number(i)));
         }
 
-        program.play("RING\nNMBR = 321\nwait\nRING\nNMBR=P\nwait\nRING\nNMBR=999");
+        program.play("RING\nNMBR = 3125550100\nwait\nRING\nNMBR=P\nwait\nRING\nNMBR=999");
         program.core().startStopMonitoring();
-        const int first = grid->NextGridRow() - 4; // 321, then the blocked call, then 999
+        const int first = grid->NextGridRow() - 4; // 3125550100, then the blocked call, then 999
+        // Shown as people read it, its place in the tooltip; offered to the phone list as the modem sent it.
+        const QModelIndex unknown = grid->model()->index(first, 1);
+        QCOMPARE(unknown.data().toString() + '|' + unknown.data(Qt::ToolTipRole).toString(),
+                 "(312) 555-0100|Chicago, IL");
         const auto doubleClick = [grid, first](int row, int column) {
             const QPoint at = grid->visualRect(grid->model()->index(first + row, column)).center();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -285,7 +289,7 @@ private slots:
         doubleClick(0, 2);
         frmUsersList* editor = window.dialogs().usersList();
         QVERIFY(editor && editor->isVisible());
-        QCOMPARE(editor->txtPhone->text(), QStringLiteral("321"));
+        QCOMPARE(editor->txtPhone->text(), QStringLiteral("3125550100"));
         editor->txtPhone->setText("typing"); // shown again while open: not loaded anew
         doubleClick(2, 2);
         QCOMPARE(window.dialogs().usersList(), editor);
@@ -337,17 +341,18 @@ private slots:
             if (event->type() == QAccessible::Alert)
                 announced << qobject_cast<QWidget*>(event->object());
         });
-        program.play("RING\nNMBR=5550123\nRING");
+        program.play("RING\nNMBR=3125550123\nRING");
         Accessibility::setSink({});
         QVERIFY(window.splash() && window.splash()->isVisible());
         QCOMPARE(announced, QList<QWidget*>{window.splash()});
         QAccessibleInterface* popUp = QAccessible::queryAccessibleInterface(window.splash());
         QCOMPARE(popUp->role(), QAccessible::Notification);
-        QCOMPARE(popUp->text(QAccessible::Name), QStringLiteral("Incoming call: Unknown Caller, 5550123"));
+        QCOMPARE(popUp->text(QAccessible::Name),
+                 QStringLiteral("Incoming call: Unknown Caller, (312) 555-0123 \u2013 Chicago, IL"));
         QCOMPARE(status->text(QAccessible::Name), window.lblStatus->text());
         // The screen reader reads the call from the grid's cells.
         QAccessibleInterface* numberCell = grid->tableInterface()->cellAt(0, 1);
-        QCOMPARE(numberCell->text(QAccessible::Name), QStringLiteral("5550123"));
+        QCOMPARE(numberCell->text(QAccessible::Name), QStringLiteral("(312) 555-0123"));
         window.activateWindow(); // offscreen Qt activates the pop-up; a window manager does not (see
                                  // tst_frmsplash_x11)
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -370,7 +375,7 @@ private slots:
         QVERIFY(list && list->isVisible());
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
-        QCOMPARE(list->txtPhone->text(), QStringLiteral("5550123")); // though the list has entries
+        QCOMPARE(list->txtPhone->text(), QStringLiteral("3125550123")); // though the list has entries
         QCOMPARE(QApplication::focusWidget(), list->txtname);
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!window.dialogs().usersList());

@@ -70,7 +70,7 @@ private slots:
         // modem sends the name after the number: clients show no second call, so it goes out with its name.
         program.play("RING\nNMBR=P");
         program.clock.advance(NcidServer::kHelloWaitMs);
-        program.play("RING\nwait\nRING\nNMBR=5550123\nNAME=DOE JOHN\nRING\nwait");
+        program.play("RING\nwait\nRING\nNMBR=3125550123\nNAME=DOE JOHN\nRING\nwait");
         const QList<QByteArray> calls{
             "300 End of connection startup",
             "CIDINFO: *LINE*-*RING*1*",
@@ -78,7 +78,9 @@ private slots:
             "CIDINFO: *LINE*-*RING*2*",
             "CIDINFO: *LINE*-*RING*0*",
             "CIDINFO: *LINE*-*RING*1*",
-            "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*5550123*MESG*NONE*NAME*DOE JOHN*",
+            "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*3125550123*MESG*NONE*FNMBR*(312) "
+            "555-0123*LOCA*Chicago, "
+            "IL*NAME*DOE JOHN*",
             "CIDINFO: *LINE*-*RING*2*",
             "CIDINFO: *LINE*-*RING*0*"};
         const QByteArray logged =
@@ -112,11 +114,13 @@ private slots:
         QSignalSpy rings(&monitor, &LineMonitor::rang); // what the watching one would serve on
         server.announceRing(1);
         const QDateTime when(QDate(2026, 12, 7), QTime(9, 30));
-        server.announceCall({when, "5551234", "ANN SMITH"});
+        server.announceCall({when, "5551234", "ANN SMITH", "555-1234", "Springfield"});
         server.announceCall({when, "Unavailable", "Unavailable"});
         server.announceCall({when, "No Number", "Unknown Caller"});
         QTRY_COMPARE(watching.calls(), (QStringList{"1|5551234|Ann", "2|Unavailable|Unavailable",
                                                     "3|No Number|Unknown Caller"}));
+        const LoggedCall shown = calls.first().first().value<LoggedCall>(); // as the serving one tells it
+        QCOMPARE(shown.shownNumber + '|' + shown.place, "555-1234|Springfield");
         server.announceRing(2);
         server.announceRing(0);
         QTRY_COMPARE(rings, (QList<QList<QVariant>>{{1}, {2}}));
@@ -238,19 +242,26 @@ private slots:
     void serverLines_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QString>("read"); // "call number|name", "ring N", "greeting TEXT", "end", "other"
+        // "call number|name", with "|formatted number|place" where the server tells them; "ring N",
+        // "greeting TEXT", "end", "other".
+        QTest::addColumn<QString>("read");
         // Lines as the NCID API document shows them.
         QTest::newRow("a call") << QByteArray(
             "CID: *DATE*10102016*TIME*1601*LINE*POTS*NMBR*4075551212*MESG*NONE*NAME*"
             "JOHN ON JOB*") << "call 4075551212|JOHN ON JOB";
         QTest::newRow("fields in another order, the ones not needed skipped")
             << QByteArray("CID: *NAME*ANN SMITH*LOCA*SPRINGFIELD*NMBR*5550100*DATE*12072026*")
-            << "call 5550100|ANN SMITH";
+            << "call 5550100|ANN SMITH||SPRINGFIELD";
+        QTest::newRow("the formatted number and the place of NCID 1.11")
+            << QByteArray(
+                   "CID: *DATE*03032022*TIME*0935*LINE*WC09*NMBR*4185558765*MESG*NONE*FNMBR*418-555-8765*"
+                   "NTYPE*FIX/CELL*CTRY*US*LOCA*California*CARI*NEW CINGULAR*NAME*WIRELESS CALLER*")
+            << "call 4185558765|WIRELESS CALLER|418-555-8765|California";
         QTest::newRow("out of area") << QByteArray(
             "CID: *DATE*12072026*TIME*0930*LINE*-*NMBR*OUT-OF-AREA*MESG*NONE*NAME*"
             "OUT-OF-AREA*") << "call O|O";
         QTest::newRow("private and anonymous")
-            << QByteArray("CID: *NMBR*PRIVATE*NAME*ANONYMOUS*") << "call P|P";
+            << QByteArray("CID: *NMBR*PRIVATE*FNMBR*PRIVATE*LOCA*-*NAME*ANONYMOUS*") << "call P|P";
         QTest::newRow("no name, no number, none")
             << QByteArray("CID: *NMBR*NO-NUMBER*NAME*NO NAME*LINE*-*") << "call |";
         QTest::newRow("a dash is none") << QByteArray("CID: *NMBR*-*NAME*-*") << "call |";
@@ -282,8 +293,11 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, read);
         const NcidLine message = NcidLine::read(line);
+        const QString told = message.shownNumber.isEmpty() && message.place.isEmpty()
+                                 ? QString()
+                                 : '|' + message.shownNumber + '|' + message.place;
         const QString seen[] = {"greeting " + message.text, "end",
-                                "call " + message.number + '|' + message.name,
+                                "call " + message.number + '|' + message.name + told,
                                 "ring " + QString::number(message.ring), "other"};
         QCOMPARE(seen[int(message.kind)], read);
     }

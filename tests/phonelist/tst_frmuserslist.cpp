@@ -90,8 +90,9 @@ private slots:
         editor.txtname->setText("Davey");
         editor.txtPhone->setText("+1 312 555 0100");
         click(editor.imgAdd);
-        QCOMPARE(messages, QStringList{"(312) 555-0100 is already in the phone list as Dave.\nClick that line "
-                                       "to change it; nothing was added."});
+        QCOMPARE(messages,
+                 QStringList{"(312) 555-0100 is already in the phone list as Dave.\nClick that line "
+                             "to change it; nothing was added."});
         QCOMPARE(editor.txtPhone->text(), "+1 312 555 0100");
         messages.clear();
 

@@ -44,6 +44,9 @@ void damageLastPages(const QString& path, int calls)
 // The locale; a time; the text after the locale's short date.
 using LocaleTime = std::tuple<QString, QTime, QString>;
 
+// The line's region and a number received; its key, how it is shown, where it belongs and whose it is.
+using Number = std::tuple<QString, QString, QString, QString, QString, QString>;
+
 } // namespace
 
 class tst_CallStore : public QObject
@@ -157,13 +160,15 @@ private slots:
             QVERIFY2(earlier.openCallDatabase(path, &error), qPrintable(error));
             earlier.logCall("111", QString());
             QSqlQuery query(earlier.database());
-            for (const char* sql : {"DROP INDEX UsersListNumber", "DROP INDEX UsersListNumberKey",
-                                    "ALTER TABLE UsersList DROP COLUMN numberkey", // as versions before made it
-                                    "INSERT INTO UsersList VALUES (1, 'Ann', '3125550100', 1)"})
+            for (const char* sql :
+                 {"DROP INDEX UsersListNumber", "DROP INDEX UsersListNumberKey",
+                  "ALTER TABLE UsersList DROP COLUMN numberkey", // as versions before made it
+                  "INSERT INTO UsersList VALUES (1, 'Ann', '3125550100', 1)"})
                 QVERIFY2(query.exec(sql), sql);
             earlier.closeCallDatabase();
         }
-        const QString indexes = "SELECT name FROM sqlite_master WHERE name LIKE 'UsersListNumber%' ORDER BY name";
+        const QString indexes =
+            "SELECT name FROM sqlite_master WHERE name LIKE 'UsersListNumber%' ORDER BY name";
         CallStore store(clock);
         store.setRegion("US", &error);
         {
@@ -175,8 +180,55 @@ private slots:
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
         QCOMPARE(readRows(path, indexes), QStringList({"UsersListNumber", "UsersListNumberKey"}));
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList{"1|111"});
-        QCOMPARE(readRows(path, "SELECT number, numberkey FROM UsersList"), QStringList{"3125550100|+13125550100"});
+        QCOMPARE(readRows(path, "SELECT number, numberkey FROM UsersList"),
+                 QStringList{"3125550100|+13125550100"});
         QCOMPARE(store.lookupCaller("1-312-555-0100").value_or(CallerMatch{}).name, "Ann");
+    }
+
+    // One phone list, written as people write numbers, against numbers as lines report them.
+    void numbersHoweverWritten_data()
+    {
+        QTest::addColumn<Number>("row");
+        const auto row = [](const char* name, const Number& number) { QTest::newRow(name) << number; };
+        for (const char* written : {"3125550100", "13125550100", "+13125550100", "312-555-0100",
+                                    "(312) 555-0100", "1 312.555.0100", "011 1 312 555 0100"})
+            row(written, {"US", written, "+13125550100", "(312) 555-0100", "Chicago, IL", "Ann"});
+        row("a British number, national",
+            {"GB", "02079460123", "+442079460123", "020 7946 0123", "London", "Bea"});
+        row("a British number, international, on an American line",
+            {"US", "+442079460123", "+442079460123", "+44 20 7946 0123", "United Kingdom", "Bea"});
+        row("a German number", {"DE", "030 12345678", "+493012345678", "030 12345678", "Berlin", "Cai"});
+        row("an Australian number, national",
+            {"AU", "(02) 9876 5432", "+61298765432", "(02) 9876 5432", "Sydney", "Dan"});
+        row("an Australian number, international",
+            {"AU", "+61 2 9876 5432", "+61298765432", "(02) 9876 5432", "Sydney", "Dan"});
+        row("a local number, one entry ending with it", {"US", "555-0100", "5550100", "555-0100", "", "Ann"});
+        row("a local number, two entries ending with it: none",
+            {"US", "5550199", "5550199", "5550199", "", ""});
+        row("too short to be valid", {"US", "321", "321", "321", "", ""});
+        row("too long to be valid",
+            {"US", "123456789012345678", "123456789012345678", "123456789012345678", "", ""});
+        row("a withheld number, though an entry holds the code", {"US", "P", "", "P", "", ""});
+        row("out of area", {"US", "O", "", "O", "", ""});
+        row("a name in the number field", {"US", "ANN SMITH", "", "ANN SMITH", "", ""});
+    }
+
+    void numbersHoweverWritten()
+    {
+        QFETCH(Number, row);
+        const auto& [region, received, key, shown, place, name] = row;
+        TestDatabase db;
+        db.addPhoneListEntries({"Ann|(312) 555-0100|1", "Bea|+44 20 7946 0123|0", "Cai|+49 30 12345678|0",
+                                "Dan|+61 2 9876 5432|0", "Eve|212-555-0199|0", "Fay|718 555 0199|0",
+                                "Gus|P|0"});
+        QString error;
+        QVERIFY2(db.store.setRegion(region, &error), qPrintable(error));
+        const PhoneNumbers& numbers = db.store.numbers();
+        QCOMPARE(QStringList({numbers.key(received), numbers.display(received), numbers.place(received),
+                              db.store.lookupCaller(received).value_or(CallerMatch{}).name}),
+                 QStringList({key, shown, place, name}));
+        db.store.setFormatting(false);
+        QCOMPARE(numbers.display(received), received);
     }
 
     void dateAndTimeAsTheLocaleWritesThem_data()

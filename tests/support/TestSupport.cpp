@@ -49,8 +49,9 @@ void insertRows(const QString& connectionName, const QString& table, const QStri
         QStringList names;
         for (int i = 0; i < fields.size(); ++i)
             names << columns.fieldName(i);
-        query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
-                          .arg(table, names.join(QLatin1Char(',')), QStringLiteral(", ?").repeated(fields.size() - 1)));
+        query.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                .arg(table, names.join(QLatin1Char(',')), QStringLiteral(", ?").repeated(fields.size() - 1)));
         for (const QString& field : fields)
             query.addBindValue(field);
         QVERIFY2(query.exec(), qPrintable(row + ": " + query.lastError().text()));
