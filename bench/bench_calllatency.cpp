@@ -1,10 +1,12 @@
 // Latency of one call: from the CR of the line that completes it, written by a simulated modem on a
 // pseudo-terminal, to its row committed in callerid.mdb and shown in the main window's grid, with
-// 1,000,000 calls in PhoneCalls and 10,000 phone-list entries.
+// 1,000,000 calls in PhoneCalls and 10,000 phone-list entries written in mixed ways. Then the lookup
+// alone, for a number written otherwise than its entry, a local number, and an unknown one.
 #include "BenchDatabase.h"
 #include "BenchProgram.h"
 #include "BenchSize.h"
 #include "BenchTiming.h"
+#include "CallStore.h"
 #include "Clock.h"
 #include "ModemSimulator.h"
 #include "PaintWatch.h"
@@ -29,7 +31,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int calls = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    const int rounds = benchSize(500);
+    const int rounds = std::max(3, benchSize(500)); // each kind of call at least once
     QTemporaryDir dir;
     QString error;
     QElapsedTimer fillTimer;
@@ -39,6 +41,38 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("filled %d calls and 10000 entries in %.1f s\n", calls, fillTimer.elapsed() / 1000.0);
+    // The numbers each kind of call sends: the entry's number with a leading 1, the same without its area
+    // code (the one entry ending with it), and a number in no entry.
+    const auto sent = [](int i) -> QByteArray {
+        const QByteArray line =
+            QByteArray::number(i * 19 % (benchSize(10000) - 1) + 1).rightJustified(4, '0');
+        const QByteArray kinds[] = {"1312555" + line, "555" + line, "0207946" + QByteArray::number(i)};
+        return kinds[i % 3];
+    };
+    {
+        SystemClock clock;
+        CallStore store(clock);
+        store.setRegion(QStringLiteral("US"), &error);
+        QElapsedTimer timer;
+        timer.start();
+        if (!store.openCallDatabase(dir.filePath(QStringLiteral("callerid.mdb")), &error))
+            return 1;
+        std::printf("database opened, its 10000 entries read and keyed: %.1f ms\n",
+                    timer.nsecsElapsed() / 1e6);
+        std::vector<double> lookups[3];
+        for (int i = 0; i < benchSize(30000); ++i) {
+            timer.start();
+            const bool found = store.lookupCaller(QString::fromLatin1(sent(i))).has_value();
+            lookups[i % 3].push_back(timer.nsecsElapsed() / 1e6);
+            if (found != (i % 3 != 2))
+                return 1;
+        }
+        const char* kinds[] = {"written otherwise", "local number   ", "unknown        "};
+        for (int kind = 0; kind < 3; ++kind)
+            std::printf("lookup alone, %s: p50 %.3f ms, p99 %.3f ms\n", kinds[kind],
+                        percentile(lookups[kind], 0.5), percentile(lookups[kind], 0.99));
+        store.closeCallDatabase();
+    }
 
     ModemSimulator modem(ModemProfile::fromText(QStringLiteral("accept=AT+VCID=1"), nullptr));
     if (!modem.start(&error))
@@ -47,6 +81,7 @@ int main(int argc, char* argv[])
     program.settings.setValue(QStringLiteral("Properties/CommPort"), 1);
     program.settings.setValue(QStringLiteral("Properties/InitCallerID"), QStringLiteral("AT+VCID=1"));
     program.settings.setValue(QStringLiteral("Ports/COM1"), modem.devicePath());
+    program.settings.setValue(QStringLiteral("Properties/Region"), QStringLiteral("US"));
     if (!program.load(dir.path()))
         return 1;
     frmLineInfo& window = *program.window;
@@ -64,9 +99,8 @@ int main(int argc, char* argv[])
         modem.sendLine("RING");
         runEventsUntil(
             [&] { return window.core().monitor().calls().ringCount() > 0 && modem.bytesInFlight() == 0; });
-        const bool inList = i % 2 == 0;
-        const QByteArray number = inList ? QByteArray::number(5550000000LL + 1 + i * 19 % 10000)
-                                         : "0207946" + QByteArray::number(i);
+        const bool inList = i % 3 != 2;
+        const QByteArray number = sent(i);
         const int rows = window.FlexGrid->Rows();
         paints.reset(&timer);
         timer.start();

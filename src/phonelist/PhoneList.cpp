@@ -46,7 +46,7 @@ QList<PhoneListEntry> PhoneList::FillPhoneList(QString* error) const
     while (query.next()) {
         const QString number = query.value(3).toString();
         entries.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
-                        number, query.value(4).toBool(), m_store.numbers().display(number)});
+                        number, query.value(4).toBool(), m_store.listedNumberShown(number)});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const PhoneListEntry& a, const PhoneListEntry& b) {
         return a.line().compare(b.line(), Qt::CaseInsensitive) < 0;

@@ -68,8 +68,12 @@ bool CallStore::keyPhoneList(QString* error)
     QSqlQuery update(db);
     update.prepare(
         QStringLiteral("UPDATE UsersList SET %1 = ? WHERE rowid = ?").arg(CallSchema::kNumberKeyField));
+    m_listedShown.clear();
     while (rows.next()) {
-        const QString key = m_numbers.key(rows.value(1).toString());
+        const QString number = rows.value(1).toString();
+        const PhoneNumbers::Reading reading = m_numbers.read(number);
+        m_listedShown.insert(number, reading.shown);
+        const QString& key = reading.key;
         if (rows.value(2).toString() == key && !rows.value(2).isNull())
             continue;
         update.addBindValue(key);
@@ -81,6 +85,18 @@ bool CallStore::keyPhoneList(QString* error)
     if (!db.commit())
         return failed(db.lastError());
     return true;
+}
+
+void CallStore::setFormatting(bool on)
+{
+    m_numbers.setFormatting(on);
+    m_listedShown.clear();
+}
+
+QString CallStore::listedNumberShown(const QString& number) const
+{
+    const auto shown = m_listedShown.constFind(number);
+    return shown != m_listedShown.cend() ? *shown : m_numbers.display(number);
 }
 
 LoggedCall CallStore::described(LoggedCall call) const

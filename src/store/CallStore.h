@@ -5,6 +5,7 @@
 #include "SqliteDatabase.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -57,9 +58,11 @@ public:
     std::optional<CallerMatch> listedAs(const QString& number, qint64 except = 0);
 
     const PhoneNumbers& numbers() const { return m_numbers; }
+    // A phone-list number as shown: read when the list was keyed, so a long list is shown at once.
+    QString listedNumberShown(const QString& number) const;
     // The region whose numbering numbers are read in; a change keys the phone list again at once.
     bool setRegion(const QString& region, QString* error);
-    void setFormatting(bool on) { m_numbers.setFormatting(on); }
+    void setFormatting(bool on);
     // Keys the entries whose key is missing or was made for another region or another number, as when
     // another program wrote them.
     bool keyPhoneList(QString* error);
@@ -115,6 +118,7 @@ private:
     Clock& m_clock;
     SqliteDatabase m_db;
     PhoneNumbers m_numbers;
+    QHash<QString, QString> m_listedShown;
     QList<Unsaved> m_unsaved;
     Unsaved m_last;
     quint64 m_nextSerial = 0;

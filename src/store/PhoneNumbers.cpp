@@ -94,15 +94,21 @@ void PhoneNumbers::setRegion(const QString& region)
     m_region = isRegion(region) ? region : defaultRegion();
 }
 
-QString PhoneNumbers::key(const QString& text) const
+PhoneNumbers::Reading PhoneNumbers::read(const QString& text) const
 {
     if (!isNumberText(text))
-        return {};
-    if (const std::optional<PhoneNumber> number = valid(text, m_region))
-        return formatted(*number, PhoneNumberUtil::E164);
-    QString digits = text;
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    return digits;
+        return {QString(), text};
+    const std::optional<PhoneNumber> number = valid(text, m_region);
+    if (!number) {
+        QString digits = text;
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        return {digits, text};
+    }
+    const bool own = number->country_code() == util().GetCountryCodeForRegion(m_region.toStdString());
+    return {formatted(*number, PhoneNumberUtil::E164),
+            m_formatting
+                ? formatted(*number, own ? PhoneNumberUtil::NATIONAL : PhoneNumberUtil::INTERNATIONAL)
+                : text};
 }
 
 QString PhoneNumbers::localDigits(const QString& text) const
@@ -116,15 +122,6 @@ QString PhoneNumbers::localDigits(const QString& text) const
 QString PhoneNumbers::ownKeyStart() const
 {
     return QLatin1Char('+') + QString::number(util().GetCountryCodeForRegion(m_region.toStdString()));
-}
-
-QString PhoneNumbers::display(const QString& text) const
-{
-    const std::optional<PhoneNumber> number = m_formatting ? valid(text, m_region) : std::nullopt;
-    if (!number)
-        return text;
-    const bool own = number->country_code() == util().GetCountryCodeForRegion(m_region.toStdString());
-    return formatted(*number, own ? PhoneNumberUtil::NATIONAL : PhoneNumberUtil::INTERNATIONAL);
 }
 
 QString PhoneNumbers::place(const QString& text) const

@@ -30,17 +30,22 @@ public:
     // Off: numbers are shown as they came.
     void setFormatting(bool on) { m_formatting = on; }
 
-    // E.164 ("+13125550100") where the number is valid in the region, else its bare digits; empty for
-    // what is no number.
-    QString key(const QString& text) const;
+    struct Reading {
+        // E.164 ("+13125550100") where the number is valid in the region, else its bare digits; empty for
+        // what is no number.
+        QString key;
+        // The national format for the region's own numbers, the international one for others; a text
+        // that is no valid number, or any while formatting is off, as it came.
+        QString shown;
+    };
+    Reading read(const QString& text) const;
+    QString key(const QString& text) const { return read(text).key; }
+    QString display(const QString& text) const { return read(text).shown; }
     // The digits of a number dialled without its area code, as a local call may report it ("5550100"),
     // and the start of the keys of the region's own numbers ("+1") that it may be the end of; empty when
     // the text is not such a number.
     QString localDigits(const QString& text) const;
     QString ownKeyStart() const;
-    // The national format for the region's own numbers, the international one for others; a text that is
-    // no valid number, as it came.
-    QString display(const QString& text) const;
     // Where the number belongs ("Chicago, IL", "United Kingdom"); empty when it is not known.
     QString place(const QString& text) const;
 
