@@ -50,7 +50,10 @@ const TableDefinition kTables[] = {
       {QStringLiteral("UsersListNumber"),
        QStringLiteral("CREATE INDEX \"UsersListNumber\" ON UsersList (number)")},
       {QStringLiteral("UsersListNumberKey"),
-       QStringLiteral("CREATE INDEX \"UsersListNumberKey\" ON UsersList (%1)").arg(kNumberKeyField)}},
+       QStringLiteral("CREATE INDEX \"UsersListNumberKey\" ON UsersList (%1)").arg(kNumberKeyField)},
+      // A local number is matched by the end of the keys: their last four digits find the few candidates.
+      {QStringLiteral("UsersListNumberEnd"),
+       QStringLiteral("CREATE INDEX \"UsersListNumberEnd\" ON UsersList (%1)").arg(kNumberEnd)}},
      {{kNumberKeyField, QStringLiteral("TEXT")}}},
 };
 

@@ -13,6 +13,8 @@ constexpr int kNumberSize = 20;
 constexpr int kNameSize = 30;
 // UsersList's key of each number, however it is written (PhoneNumbers::key), which calls are looked up by.
 inline const QString kNumberKeyField = QStringLiteral("numberkey");
+// The expression of the index that finds the keys a local number may be the end of.
+inline const QString kNumberEnd = QStringLiteral("substr(numberkey, -4)");
 // Stored as text that sorts in time order and reads plainly in the sqlite3 tool.
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 

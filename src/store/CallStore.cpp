@@ -250,8 +250,9 @@ std::optional<CallerMatch> CallStore::lookupCaller(const QString& received)
     if (local.isEmpty())
         return std::nullopt;
     QSqlQuery query(m_db.handle());
-    query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM UsersList WHERE %1 GLOB ? LIMIT 2")
-                      .arg(CallSchema::kNumberKeyField));
+    query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM UsersList WHERE %2 = ? AND %1 GLOB ? LIMIT 2")
+                      .arg(CallSchema::kNumberKeyField, CallSchema::kNumberEnd));
+    query.addBindValue(local.right(4));
     query.addBindValue(m_numbers.ownKeyStart() + QLatin1Char('*') + local);
     if (!query.exec()) {
         reportFailure(QStringLiteral("look up %1 in the phone list").arg(received.trimmed()),

@@ -121,7 +121,7 @@ private slots:
             QCOMPARE(bytes(), before);
             return;
         }
-        QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"4"});
+        QCOMPARE(readRows(path, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"5"});
         store.logCall("222", QString());
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList({"7|111", "8|222"}));
     }
@@ -162,6 +162,7 @@ private slots:
             QSqlQuery query(earlier.database());
             for (const char* sql :
                  {"DROP INDEX UsersListNumber", "DROP INDEX UsersListNumberKey",
+                  "DROP INDEX UsersListNumberEnd",
                   "ALTER TABLE UsersList DROP COLUMN numberkey", // as versions before made it
                   "INSERT INTO UsersList VALUES (1, 'Ann', '3125550100', 1)"})
                 QVERIFY2(query.exec(sql), sql);
@@ -178,7 +179,8 @@ private slots:
         }
         QCOMPARE(readRows(path, indexes), QStringList());
         QVERIFY2(store.openCallDatabase(path, &error), qPrintable(error));
-        QCOMPARE(readRows(path, indexes), QStringList({"UsersListNumber", "UsersListNumberKey"}));
+        QCOMPARE(readRows(path, indexes),
+                 QStringList({"UsersListNumber", "UsersListNumberEnd", "UsersListNumberKey"}));
         QCOMPARE(readRows(path, "SELECT id, number FROM PhoneCalls"), QStringList{"1|111"});
         QCOMPARE(readRows(path, "SELECT number, numberkey FROM UsersList"),
                  QStringList{"3125550100|+13125550100"});
