@@ -13,16 +13,27 @@ class tst_frmSplash : public QObject
     Q_OBJECT
 private slots:
     // The pop-up shows callers whole, the longest the database keeps (30 characters of name, 20 of number)
-    // too; its box (the left button only) or the ring timer closes it. A status too long for its line is
-    // cut, whole in its tooltip.
+    // too, above the window being typed in, which keeps the keyboard; its box (the left button only) or the
+    // ring timer closes it. A status too long for its line is cut, whole in its tooltip.
     void showsTheCallerUntilClosed()
     {
         TestProgram program;
         program.load();
         program.startMonitoring();
+        QWidget editor;
+        auto* typing = new QLineEdit(&editor);
+        editor.show();
+        editor.activateWindow();
+        typing->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
         const QString name = "WOLFGANG AMADEUS VON HOHENHEIM", number = "00442079460123456789";
         program.play("RING\nNMBR=" + number.toLatin1() + "\nNAME=" + name.toLatin1());
         QPointer<frmSplash> splash = program.window->splash();
+        QVERIFY(splash->isVisible());
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) { // a real window manager decides
+            QVERIFY(!QTest::qWaitFor([&] { return QApplication::activeWindow() != &editor; }, 300));
+            QCOMPARE(QApplication::focusWidget(), typing);
+        }
         for (const auto& [label, text] : {std::pair{splash->lblname, name}, {splash->lblnumber, number}}) {
             QCOMPARE(label->text(), text);
             QCOMPARE(label->toolTip(), QString());
@@ -50,26 +61,6 @@ private slots:
         program.core().startStopMonitoring(); // connects, and says to where
         QVERIFY(status->text().endsWith(QChar(0x2026)));
         QVERIFY(status->toolTip().contains(QString(300, QLatin1Char('h'))));
-    }
-
-    void popUpStaysOnTopWithoutTakingTheFocus()
-    {
-        TestProgram program;
-        program.load();
-        program.startMonitoring();
-        QWidget editor;
-        auto* typing = new QLineEdit(&editor);
-        editor.show();
-        editor.activateWindow();
-        typing->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
-        program.play("RING\nNMBR=111");
-        frmSplash* splash = program.window->splash();
-        QVERIFY(splash->isVisible());
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("only a real window manager decides activation; the x11 run of this test checks it");
-        QVERIFY(!QTest::qWaitFor([&] { return QApplication::activeWindow() != &editor; }, 300));
-        QCOMPARE(QApplication::focusWidget(), typing);
     }
 };
 

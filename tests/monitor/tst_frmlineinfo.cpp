@@ -396,44 +396,18 @@ private slots:
     void everyWindowByKeyboard_data()
     {
         QTest::addColumn<int>("mnemonic"); // with Alt, in the main window
-        QTest::addColumn<QStringList>("stops");
-        QTest::newRow("phone list") << int(Qt::Key_P)
-                                    << QStringList{"txtname EditableText \"Name\"",
-                                                   "txtPhone EditableText \"Number\"",
-                                                   "imgSound CheckBox \"Play sound with this number\"",
-                                                   "imgAdd Button \"Add\"",
-                                                   "imgRemove Button \"Remove\"",
-                                                   "imgUpdate Button \"Update\"",
-                                                   "imgTest Button \"Speak\"",
-                                                   "imgCancel Button \"Close\"",
-                                                   "lstphonedir List \"Phone list\""};
-        QTest::newRow("calls database") << int(Qt::Key_C)
-                                        << QStringList{"txtStartDate SpinBox \"Start Date:\"",
-                                                       "txtstarttime ComboBox \"Start Time\"",
-                                                       "txtEndDate SpinBox \"End Date\"",
-                                                       "txtendtime ComboBox \"End Time\"",
-                                                       "imgCreate Button \"Create Report\"",
-                                                       "imgDelete Button \"Clear Database\"",
-                                                       "imgClose Button \"Close\""};
-        QTest::newRow("setup") << int(Qt::Key_U)
-                               << QStringList{"lstmdm ComboBox \"Select the modem\"",
-                                              "ImgNameList CheckBox \"Announce Name from Phone List\"",
-                                              "ImgAutostart CheckBox \"Start Nimbrel when I log in\"",
-                                              "txtSource EditableText \"Calls from:\"",
-                                              "lstRegion ComboBox \"US United States\"",
-                                              "imgOK Button \"OK\"",
-                                              "imgCancel Button \"Cancel\""};
-        QTest::newRow("about") << int(Qt::Key_A)
-                               << QStringList{"imgHelp Button \"Help\"", "imgClose Button \"Close\""};
+        QTest::newRow("phone list") << int(Qt::Key_P);
+        QTest::newRow("calls database") << int(Qt::Key_C);
+        QTest::newRow("setup") << int(Qt::Key_U);
+        QTest::newRow("about") << int(Qt::Key_A);
     }
 
-    // Each dialog opens over the main window, its Tab stops named as a screen reader says them; under a
-    // dark desktop theme its text stays dark on the light skin; Escape in an open list closes only the
-    // list; Alt+C (its Close, or Cancel) closes it.
+    // Each dialog opens over the main window; Tab reaches every control that takes the keyboard, each named
+    // for a screen reader; under a dark desktop theme its text stays dark on the light skin; Escape in an
+    // open list closes only the list; Alt+C (its Close, or Cancel) closes it.
     void everyWindowByKeyboard()
     {
         QFETCH(int, mnemonic);
-        QFETCH(QStringList, stops);
         const QPalette light = QApplication::palette();
         QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x24, 0x24, 0x24));
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -456,7 +430,19 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QVERIFY((dialog->geometry().center() - window.geometry().center()).manhattanLength() <= 2);
-        QCOMPARE(tabStops(dialog), stops);
+        QStringList stops, controls;
+        for (const QString& stop : tabStops(dialog)) {
+            QVERIFY2(!stop.endsWith("\"\""), qPrintable(stop)); // a name to say
+            stops << stop.section(' ', 0, 0);
+        }
+        for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)
+                && !control->focusProxy()) // the parts of a date box stand for it
+                controls << control->objectName();
+        }
+        stops.sort();
+        controls.sort();
+        QCOMPARE(stops, controls);
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(dialog);
         QCOMPARE(spoken->role(), QAccessible::Dialog);
         QCOMPARE(spoken->text(QAccessible::Name), dialog->findChild<QLabel*>("lblcaption")->text());

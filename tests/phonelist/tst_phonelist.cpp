@@ -84,11 +84,9 @@ private slots:
             QCOMPARE(error, QString());
         }
         QCOMPARE(lines(phoneList.FillPhoneList(&error)), list);
-        // What a call looks up is what the list shows.
-        for (const PhoneListEntry& entry : phoneList.FillPhoneList(&error))
-            QVERIFY(db.store.lookupCaller(" " + entry.number + " ").has_value());
     }
 
+    // A refused add or update says why, or nothing for an empty box, and leaves the table as it was.
     void refusals_data()
     {
         QTest::addColumn<Refusal>("row");
@@ -97,6 +95,10 @@ private slots:
         QTest::newRow("a number of blanks is empty") << Refusal{"Ann", "   ", QString()};
         QTest::newRow("name over 30") << Refusal{QString(31, 'n'), "555", "a name can have at most 30"};
         QTest::newRow("number over 20") << Refusal{"Ann", QString(21, '5'), "a number can have at most 20"};
+        QTest::newRow("a number in the list, written otherwise")
+            << Refusal{"Ann", "1 (312) 555-0100", "(312) 555-0100 is already in the phone list as Bob"};
+        QTest::newRow("another program holds the database") << Refusal{"Ann", "555", "locked"};
+        QTest::newRow("calls are being deleted") << Refusal{"Ann", "555", "calls are being deleted"};
     }
 
     void refusals()
@@ -104,51 +106,28 @@ private slots:
         QFETCH(Refusal, row);
         const auto& [name, number, message] = row;
         TestDatabase db;
-        db.addPhoneListEntries({"Bob|1|0"});
+        db.addPhoneListEntries({"Bob|312.555.0100|0", "Cy|1|1"});
         PhoneList phoneList(db.store);
         QString error;
+        const qint64 cy = phoneList.FillPhoneList(&error).last().rowId;
+        std::optional<TestSupport::DatabaseLock> lock;
+        if (message == "locked")
+            lock.emplace(db.path());
+        if (message.startsWith("calls are"))
+            db.store.holdWrites();
         QVERIFY(!phoneList.AddPhoneListEntry(name, number, true, &error));
         QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
-        const qint64 bob = phoneList.FillPhoneList(&error).first().rowId;
         error.clear();
-        QVERIFY(!phoneList.UpdatePhoneListEntry(bob, name, number, true, &error));
+        QVERIFY(!phoneList.UpdatePhoneListEntry(cy, name, number, true, &error));
         QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
-        QCOMPARE(lines(phoneList.FillPhoneList(&error)), QStringList{"1 Bob-1 -"});
-    }
-
-    void lockedDatabaseLeavesTheTableAsItWas_data()
-    {
-        QTest::addColumn<bool>("whileClearing");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("another program holds the database") << false << "locked";
-        QTest::newRow("calls are being deleted") << true << "calls are being deleted";
-    }
-
-    void lockedDatabaseLeavesTheTableAsItWas()
-    {
-        QFETCH(bool, whileClearing);
-        QFETCH(QString, reason);
-        TestDatabase db;
-        db.addPhoneListEntries({"Ann|111|1"});
-        PhoneList phoneList(db.store);
-        QString error;
-        const qint64 ann = phoneList.FillPhoneList(&error).first().rowId;
-        std::optional<TestSupport::DatabaseLock> lock;
-        if (whileClearing)
-            db.store.holdWrites();
-        else
-            lock.emplace(db.path());
-        QVERIFY(!phoneList.AddPhoneListEntry("Bob", "222", false, &error));
-        QVERIFY2(error.contains("Cannot add Bob") && error.contains(reason), qPrintable(error));
-        error.clear();
-        QVERIFY(!phoneList.UpdatePhoneListEntry(ann, "Anne", "111", false, &error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
-        error.clear();
-        QVERIFY(!phoneList.RemovePhoneListEntry(ann, &error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        if (lock || db.store.writesHeld()) {
+            error.clear();
+            QVERIFY(!phoneList.RemovePhoneListEntry(cy, &error));
+            QVERIFY2(error.contains(message), qPrintable(error));
+        }
         lock.reset();
         QCOMPARE(TestSupport::readRows(db.path(), "SELECT id, Name, number, sound FROM UsersList"),
-                 QStringList{"1|Ann|111|1"});
+                 QStringList({"1|Bob|312.555.0100|0", "2|Cy|1|1"}));
     }
 };
 

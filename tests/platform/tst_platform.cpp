@@ -62,7 +62,8 @@ private slots:
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!opened);
-        QVERIFY2(error.startsWith("Cannot create the call database " + path) && error.contains("disk has room"),
+        QVERIFY2(error.startsWith("Cannot create the call database " + path)
+                     && error.contains("disk has room"),
                  qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
@@ -218,7 +219,6 @@ private slots:
         QVERIFY(error.contains("ModemManager"));
         QVERIFY(portHolder("/dev/nimbrel-absent").isEmpty());
     }
-
 };
 
 QTEST_GUILESS_MAIN(tst_Platform)

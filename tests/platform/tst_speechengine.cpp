@@ -15,7 +15,8 @@ int peak(const QByteArray& samples)
 {
     int loudest = 0;
     for (qsizetype i = 0; i + 1 < samples.size(); i += 2)
-        loudest = std::max(loudest, std::abs(int(qint16(quint8(samples[i]) | (quint8(samples[i + 1]) << 8)))));
+        loudest =
+            std::max(loudest, std::abs(int(qint16(quint8(samples[i]) | (quint8(samples[i + 1]) << 8)))));
     return loudest;
 }
 
@@ -36,8 +37,8 @@ private slots:
     void eachTextIsHeard_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char* text : {"Ann is calling", "Anne is calling", "Jo is calling", "Bob is calling",
-                                 "Welcome to. Nimbrel"})
+        for (const char* text :
+             {"Ann is calling", "Anne is calling", "Jo is calling", "Bob is calling", "Welcome to. Nimbrel"})
             QTest::newRow(text) << text;
     }
 
@@ -69,7 +70,6 @@ private slots:
         QCOMPARE(finished, (QList<QVariantList>{{false}, {true}}));
     }
 
-
     // libcanberra through a private sound server with a null sink: whether a sound could be played decides
     // between the doorbell file, the desktop's call sound and the bell.
     void playsWhatExists()
@@ -84,7 +84,6 @@ private slots:
 private:
     FakeClock m_clock;
     FliteSpeechEngine m_engine{m_clock};
-
 };
 
 int main(int argc, char* argv[])

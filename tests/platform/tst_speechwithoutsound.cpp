@@ -32,11 +32,13 @@ private slots:
     void aMissingEngineIsSaid()
     {
         FakeClock clock;
-        QTest::ignoreMessage(QtWarningMsg, "Nimbrel: callers are not spoken: the speech engine \"no-such-engine\" "
-                                           "is not installed");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Nimbrel: callers are not spoken: the speech engine \"no-such-engine\" "
+                             "is not installed");
         const std::unique_ptr<SpeechEngine> engine = makeSpeechEngine("no-such-engine", clock);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Nimbrel: an announcement was not heard: the "
-                                                              "speech engine \"no-such-engine\" is not installed"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Nimbrel: an announcement was not heard: the "
+                                                "speech engine \"no-such-engine\" is not installed"));
         engine->say("nobody hears this");
     }
 };

@@ -174,7 +174,7 @@ private slots:
 
         QCOMPARE(manual->txtcommlist->count(), 16); // every port, 1 to 16, in the list and in the text
         QCOMPARE(shown.split('\n').filter(QRegularExpression("^\\d+ = ")).size(), 16);
-        click(manual->lblOK);                       // nothing chosen yet: it says so and stays
+        click(manual->lblOK); // nothing chosen yet: it says so and stays
         QCOMPARE(rig.messages.size(), 1);
         QVERIFY(manual->isVisible());
         click(manual->lblCancel); // no port chosen before in this run: nothing is saved

@@ -124,7 +124,8 @@ private slots:
             + "0000\\EnableCallerID]\n\"1\"=\"AT#CID=1<cr>\"\n\"2\"=\"quote lost after a backslash\\\n"
             + "\"3\"=\"C:\\Modems\\\"\n" // its closing quote escaped, as a hand-written path's often is
             + kModem + "0009\n\"1\"=\"ATZ<cr>\"\n" // a key without its closing bracket, and its value
-            + "[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::kMaxDepth + 1) + "]\n\"v\"=\"1\"\n";
+            + "[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::kMaxDepth + 1)
+            + "]\n\"v\"=\"1\"\n";
         const QStringList problems = RegistryFile::mergeText(registry, text, "modems.reg");
         const QStringList said{"modems.reg line 2: only keys under HKEY_LOCAL_MACHINE",
                                "modems.reg line 6: \"\"Model\":\"Bad\"\" is not a value",

@@ -1,12 +1,12 @@
 #include "ButtonLabel.h"
 #include "FakeDevices.h"
-#include "frmAbout.h"
 #include "MessageBox.h"
 #include "Mouse.h"
 #include "SkinStore.h"
 #include "TestSupport.h"
 #include "TrayIcon.h"
 #include "WindowDragger.h"
+#include "frmAbout.h"
 
 #include <QLabel>
 #include <QMessageBox>
