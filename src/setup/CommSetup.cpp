@@ -16,6 +16,25 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// A control and the label that names it, for the eye and for a screen reader.
+template <typename Control>
+Control* labelled(QWidget* window, QLabel** label, const QString& text, const QRect& labelAt,
+                  const QString& name, const QRect& at)
+{
+    *label = new QLabel(text, window);
+    (*label)->setGeometry(labelAt);
+    auto* control = new Control(window);
+    control->setObjectName(name);
+    control->setGeometry(at);
+    (*label)->setBuddy(control);
+    return control;
+}
+
+} // namespace
+
 CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_skins(skins)
@@ -27,12 +46,8 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
     lblcaption->setText(QStringLiteral("Setup"));
     setAccessibleName(lblcaption->text()); // what a screen reader says is what the window shows
     new WindowDragger(this);
-    lblmodem = new QLabel(QStringLiteral("Select the modem"), this);
-    lblmodem->setGeometry(10, 22, 360, 18);
-    lstmdm = new QComboBox(this);
-    lstmdm->setObjectName(QStringLiteral("lstmdm"));
-    lstmdm->setGeometry(10, 40, 360, 24);
-    lblmodem->setBuddy(lstmdm);
+    lstmdm = labelled<QComboBox>(this, &lblmodem, QStringLiteral("Select the modem"), {10, 22, 360, 18},
+                                 QStringLiteral("lstmdm"), {10, 40, 360, 24});
     lblDevice = new QLabel(this);
     lblDevice->setObjectName(QStringLiteral("lblDevice"));
     lblDevice->setGeometry(10, 66, 360, 30);
@@ -53,22 +68,14 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
         part->setToolTip(atOnce);
     for (ButtonLabel* part : {ImgAutostart, lblAutostart})
         part->setToolTip(atOnce + QStringLiteral("\nWrites ") + m_target.autostartEntry());
-    lblSource = new QLabel(QStringLiteral("Calls from:"), this);
-    lblSource->setGeometry(10, 156, 72, 20);
-    txtSource = new QLineEdit(this);
-    txtSource->setObjectName(QStringLiteral("txtSource"));
-    txtSource->setGeometry(84, 154, 170, 24);
-    lblSource->setBuddy(txtSource);
+    txtSource = labelled<QLineEdit>(this, &lblSource, QStringLiteral("Calls from:"), {10, 156, 72, 20},
+                                    QStringLiteral("txtSource"), {84, 154, 170, 24});
     txtSource->setPlaceholderText(QStringLiteral("the modem, or an NCID server: ncid://host:3333"));
     txtSource->setToolTip(
         QStringLiteral("Leave empty to watch the modem; name an NCID server to take its calls "
                        "instead (VoIP lines, another computer's modem)."));
-    lblRegion = new QLabel(QStringLiteral("Region:"), this);
-    lblRegion->setGeometry(260, 156, 46, 20);
-    lstRegion = new QComboBox(this);
-    lstRegion->setObjectName(QStringLiteral("lstRegion"));
-    lstRegion->setGeometry(306, 154, 64, 24);
-    lblRegion->setBuddy(lstRegion);
+    lstRegion = labelled<QComboBox>(this, &lblRegion, QStringLiteral("Region:"), {260, 156, 46, 20},
+                                    QStringLiteral("lstRegion"), {306, 154, 64, 24});
     lstRegion->view()->setMinimumWidth(260); // the country's name beside its code
     lstRegion->setToolTip(QStringLiteral("The country whose numbering your line uses: a caller is found in "
                                          "the phone list however the number is written there, and numbers "
