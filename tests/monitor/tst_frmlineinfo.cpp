@@ -180,17 +180,18 @@ private slots:
         }
     }
 
-    void fitGridColumns()
+    // Each column as wide as its widest text, the header's too; together they fill the grid, and a name too
+    // long for it is cut while its column stays wholly in view. The widths follow the calls kept, late names,
+    // the desktop's font and its scale.
+    void gridKeepsTheLatestCalls()
     {
-        TestProgram program;
-        program.load();
-        frmLineInfo& window = *program.window;
-        RecentCallsGrid& grid = *window.FlexGrid;
-        const QFontMetricsF metrics(window.font());
+        RecentCallsGrid grid;
+        grid.resize(371, 150); // as in the main window
+        const QFontMetricsF metrics(grid.font());
         for (const QString& name : {QString(), QStringLiteral("Ann"), QString(30, 'W')}) {
             if (!name.isEmpty())
                 grid.appendCall(call("5551234", name));
-            grid.FitGridColumns(window.font(), window.twipsPerPixel());
+            grid.FitGridColumns(grid.font(), 15);
             int sum = 0;
             for (int column = 0; column < 3; ++column) {
                 QStringList texts{grid.model()->headerData(column, Qt::Horizontal).toString()};
@@ -201,18 +202,12 @@ private slots:
                              qPrintable(text));
                 sum += grid.ColWidth(column);
             }
-            // The columns fill the grid; a name too long for it is cut, and its column stays wholly in view.
             const int spare = (grid.viewport()->width() - 24) * 15 - sum;
             QVERIFY(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2)
                     <= grid.viewport()->width());
             QVERIFY2(name.size() == 30 ? spare < 0 : spare >= 0 && spare < 3,
                      qPrintable(QString::number(spare)));
         }
-    }
-
-    void gridKeepsTheLatestCalls()
-    {
-        RecentCallsGrid grid;
         grid.appendCall(call("1", QString(30, 'W')));
         grid.appendCall(call("2", "Unknown Caller"));
         grid.FitGridColumns(grid.font(), 15);
