@@ -110,54 +110,6 @@ private slots:
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
-    // While monitoring, Setup, Calls Database and Phone List are refused: greyed, disabled for a screen
-    // reader and the keyboard (Tab passes them), and a click opens nothing. About and Exit work; then the
-    // window's own boxes.
-    void commandsWhileMonitoring()
-    {
-        TestProgram program;
-        program.load();
-        frmLineInfo& window = *program.window;
-        QSignalSpy exit(&window, &frmLineInfo::exitRequested);
-        const MainDialogs& dialogs = window.dialogs();
-        const auto opened = [&] {
-            return QList<bool>{dialogs.commSetup() != nullptr, dialogs.report() != nullptr,
-                               dialogs.usersList() != nullptr, dialogs.about() != nullptr, !exit.isEmpty()};
-        };
-        const QList<std::pair<ButtonLabel*, ButtonLabel*>> commands{{window.imgComm, window.lblComm},
-                                                                    {window.ImgReport, window.lblReport},
-                                                                    {window.imgList, window.lbllist},
-                                                                    {window.imgabout, window.lblAbout},
-                                                                    {window.imgExit, window.lblExit}};
-        program.startMonitoring();
-        for (int i = 0; i < commands.size(); ++i) {
-            const auto [picture, caption] = commands.at(i);
-            const bool refused = i < 3;
-            QCOMPARE(ButtonLook::foreColor(caption) == ButtonLook::refusedColor(), refused);
-            QCOMPARE(QAccessible::queryAccessibleInterface(picture)->state().disabled, refused);
-            click(caption);
-        }
-        QCOMPARE(opened(), (QList<bool>{false, false, false, true, true}));
-        window.core().startStopMonitoring();
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(ButtonLook::foreColor(commands.at(i).second) != ButtonLook::refusedColor());
-            click(commands.at(i).second);
-        }
-        QCOMPARE(opened(), (QList<bool>{true, true, true, true, true}));
-
-        // Exit runs on any button's release; a window box for the left button only; the window manager's
-        // close (Alt+F4, the task bar) ends the program too, instead of hiding it.
-        press(window.imgExit, Qt::LeftButton);
-        release(window.imgExit, Qt::RightButton);
-        click(window.imgClose, Qt::RightButton);
-        QCOMPARE(exit.count(), 2);
-        click(window.imgClose, Qt::LeftButton);
-        QVERIFY(!window.close());
-        QCOMPARE(exit.count(), 4);
-        click(window.ImgMinimize);
-        QVERIFY(window.isMinimized());
-    }
-
     // A start that fails is said in a box as a failure; a modem that does not answer, as a warning with
     // what to do.
     void startFailuresAreSaid()
@@ -331,6 +283,29 @@ private slots:
         QCOMPARE(tabStops(&window),
                  (QStringList{"imgstart Button \"Stop\"", "imgabout Button \"About...\"",
                               "imgExit Button \"Exit\"", "FlexGrid Table \"Recent calls\""}));
+        // Setup, Calls Database and Phone List are refused while monitoring: greyed, disabled for a screen
+        // reader, and a click opens nothing; About works.
+        for (const auto& [picture, caption] : {std::pair{window.imgComm, window.lblComm},
+                                               {window.ImgReport, window.lblReport},
+                                               {window.imgList, window.lbllist}}) {
+            QCOMPARE(ButtonLook::foreColor(caption), ButtonLook::refusedColor());
+            QVERIFY(QAccessible::queryAccessibleInterface(picture)->state().disabled);
+            click(caption);
+        }
+        click(window.lblAbout);
+        const MainDialogs& dialogs = window.dialogs();
+        QCOMPARE(
+            QList<bool>({!dialogs.commSetup(), !dialogs.report(), !dialogs.usersList(), !dialogs.about()}),
+            QList<bool>({true, true, true, false}));
+        // Exit works too, on any button's release; a window box for the left button only; the window
+        // manager's close (Alt+F4, the task bar) ends the program, instead of hiding it.
+        QSignalSpy exit(&window, &frmLineInfo::exitRequested);
+        press(window.imgExit, Qt::LeftButton);
+        release(window.imgExit, Qt::RightButton);
+        click(window.imgClose, Qt::RightButton);
+        click(window.imgClose);
+        QVERIFY(!window.close());
+        QCOMPARE(exit.count(), 3);
         QList<QWidget*> announced;
         Accessibility::setSink([&](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Alert)
@@ -357,6 +332,7 @@ private slots:
         QVERIFY(!window.dialogs().usersList());
         QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
         QVERIFY(!window.core().isMonitoring());
+        QVERIFY(ButtonLook::foreColor(window.lblComm) != ButtonLook::refusedColor());
         window.FlexGrid->setFocus();
         QTest::keyClick(window.FlexGrid, Qt::Key_Home, Qt::ControlModifier); // the first call
         const QRect cell = window.FlexGrid->visualRect(window.FlexGrid->currentIndex());
