@@ -184,14 +184,38 @@ private slots:
         ::close(stalled);
     }
 
-    // However many connect, the server keeps to its cap and neither spins nor stops serving those it has.
-    void clientsAreCapped()
+    // Who is served: clients only from the allowed addresses, the refusals said once in a while; however
+    // many connect, no more than the cap, without spinning or failing those already served.
+    void whoIsServed()
     {
         TestCore program;
         program.store(
             "Properties/ServeNCID=True;Properties/ServeNCIDPort=0;Properties/ServeNCIDMaxClients=3");
         program.load();
         NcidServer* server = program.core().ncidServer();
+        NcidServer other(program.clock, [] { return QList<NcidServer::Call>(); });
+        QString error;
+        QVERIFY(!other.listen("127.0.0.1", 0, {"192.168.1.0/24", "the office"}, &error));
+        QVERIFY2(error.startsWith("\"the office\" in ServeNCIDAllow"), qPrintable(error));
+        QVERIFY(!other.listen("127.0.0.1", server->port(), {}, &error)); // the port is taken
+        QVERIFY2(error.startsWith(
+                     QString("Nimbrel cannot serve NCID clients on 127.0.0.1 port %1: ").arg(server->port())),
+                 qPrintable(error));
+        QVERIFY(other.listen("127.0.0.1", 0, {"192.168.1.0/24", "10.1.2.3"}, &error));
+        QSignalSpy refused(&other, &NcidServer::clientTurnedAway);
+        TestClient outsider(other.port());
+        QTRY_COMPARE(refused.count(), 1);
+        QVERIFY(refused.first().first().toString().contains("127.0.0.1 refused"));
+        QTRY_COMPARE(outsider.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(other.clientCount(), 0);
+        TestClient another(other.port()); // told once in a while, not once a client
+        TestClient third(other.port());
+        QTRY_COMPARE(third.socket.state(), QAbstractSocket::UnconnectedState);
+        program.clock.advance(NcidServer::kTurnedAwayQuietMs);
+        TestClient fourth(other.port());
+        QTRY_COMPARE(refused.count(), 2);
+        QVERIFY(refused.last().first().toString().endsWith("(2 more turned away before it.)"));
+
         std::vector<std::unique_ptr<TestClient>> clients;
         for (int i = 0; i < 5; ++i)
             clients.push_back(std::make_unique<TestClient>(server->port()));
@@ -209,34 +233,6 @@ private slots:
         program.clock.advance(NcidServer::kAcceptRetryMs);
         TestClient later(server->port());
         QTRY_COMPARE(server->clientCount(), 3);
-    }
-
-    void clientsOnlyFromAllowedAddresses()
-    {
-        FakeClock clock;
-        NcidServer server(clock, [] { return QList<NcidServer::Call>(); });
-        QString error;
-        QVERIFY(!server.listen("127.0.0.1", 0, {"192.168.1.0/24", "the office"}, &error));
-        QVERIFY2(error.startsWith("\"the office\" in ServeNCIDAllow"), qPrintable(error));
-        QVERIFY(server.listen("127.0.0.1", 0, {"192.168.1.0/24", "10.1.2.3"}, &error));
-        NcidServer second(clock, [] { return QList<NcidServer::Call>(); }); // the port is taken
-        QVERIFY(!second.listen("127.0.0.1", server.port(), {}, &error));
-        QVERIFY2(error.startsWith(
-                     QString("Nimbrel cannot serve NCID clients on 127.0.0.1 port %1: ").arg(server.port())),
-                 qPrintable(error));
-        QSignalSpy refused(&server, &NcidServer::clientTurnedAway);
-        TestClient outsider(server.port());
-        QTRY_COMPARE(refused.count(), 1);
-        QVERIFY(refused.first().first().toString().contains("127.0.0.1 refused"));
-        QTRY_COMPARE(outsider.socket.state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(server.clientCount(), 0);
-        TestClient another(server.port()); // told once in a while, not once a client
-        TestClient third(server.port());
-        QTRY_COMPARE(third.socket.state(), QAbstractSocket::UnconnectedState);
-        clock.advance(NcidServer::kTurnedAwayQuietMs);
-        TestClient fourth(server.port());
-        QTRY_COMPARE(refused.count(), 2);
-        QVERIFY(refused.last().first().toString().endsWith("(2 more turned away before it.)"));
     }
 
     void serverLines_data()

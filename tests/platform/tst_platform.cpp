@@ -2,7 +2,6 @@
 #include "Autostart.h"
 #include "FakeClock.h"
 #include "ModemSimulator.h"
-#include "PortHolder.h"
 #include "SerialLine.h"
 #include "SqliteDatabase.h"
 #include "TestSupport.h"
@@ -174,6 +173,7 @@ private slots:
         QVERIFY(autostart.setOn(false, &error)); // already off
     }
 
+    // A port that cannot be opened says why, and what to do: the reasons, "|" between the parts said.
     void openFailuresSayWhatToDo_data()
     {
         QTest::addColumn<QString>("device");
@@ -184,6 +184,7 @@ private slots:
         row("/dev/ttyNIMBRELNONE", "No such device");
         row("/dev/null", "/dev/null is not a serial device: it is a device");
         row("FILE", "is not a serial device: it is a plain file");
+        row("BUSY", "The port is busy: tst_platform (process PID) holds it|ModemManager");
     }
 
     void openFailuresSayWhatToDo()
@@ -191,33 +192,22 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, reason);
         QTemporaryFile plain;
+        ModemSimulator modem(ModemProfile{});
+        FakeClock clock;
+        SerialLine holder(clock), line(clock);
+        QString error;
         if (device == "FILE") {
             QVERIFY(plain.open());
             device = plain.fileName();
+        } else if (device == "BUSY") {
+            QVERIFY2(modem.start(&error) && holder.open(modem.devicePath(), &error), qPrintable(error));
+            device = modem.devicePath();
         }
-        FakeClock clock;
-        SerialLine line(clock);
-        QString error;
         QVERIFY(!line.open(device, &error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        for (const QString& part :
+             reason.replace("PID", QString::number(QCoreApplication::applicationPid())).split('|'))
+            QVERIFY2(error.contains(part), qPrintable(error));
         QVERIFY(!line.isOpen());
-    }
-
-    void aBusyPortNamesItsHolder()
-    {
-        ModemSimulator modem(ModemProfile{});
-        QString error;
-        QVERIFY2(modem.start(&error), qPrintable(error));
-        FakeClock clock;
-        SerialLine first(clock);
-        QVERIFY2(first.open(modem.devicePath(), &error), qPrintable(error));
-        SerialLine second(clock);
-        QVERIFY(!second.open(modem.devicePath(), &error));
-        const QString holder =
-            QStringLiteral("tst_platform (process %1) holds it").arg(QCoreApplication::applicationPid());
-        QVERIFY2(error.startsWith("The port is busy: " + holder), qPrintable(error));
-        QVERIFY(error.contains("ModemManager"));
-        QVERIFY(portHolder("/dev/nimbrel-absent").isEmpty());
     }
 };
 

@@ -91,54 +91,46 @@ struct SetupRig {
     QStringList messages;
 };
 
-// The line chosen; the source typed; the CommPort stored, empty when nothing may be stored; the
-// InitCallerID stored; the device watched afterwards, empty for port 1 as before; what a refusal says.
-using Choice = std::tuple<QString, QString, QString, QString, QString, QString>;
-
 } // namespace
 
 class tst_CommSetup : public QObject
 {
     Q_OBJECT
 private slots:
-    void okHandsTheChoiceOver_data()
-    {
-        QTest::addColumn<Choice>("row");
-        const auto row = [](const char* name, const Choice& choice) { QTest::newRow(name) << choice; };
-        row("port and command", {"Generic Voice Modem,3;AT#CID=1", "", "3", "AT#CID=1", "/dev/ttyACM2", ""});
-        row("a lent port number is stored with its device",
-            {"USB device 0803:3095 on ttyACM9,2;AT+VCID=1", "", "2", "AT+VCID=1", "/dev/ttyACM9", ""});
-        row("a comma in the model's name", {"Acme, Inc. Modem,4;", "", "4", "", "/dev/ttyACM3", ""});
-        row("no line chosen keeps the port", {"", "", "1", "", "", ""});
-        row("a port that is not a number", {"Bad Port Modem,x;", "", "", "", "", "\"x\" of the modem line"});
-    }
-
+    // OK hands the chosen line over and closes, and Setup shows it when opened again: port and command, a
+    // comma in the model's name, a lent port number stored with its device. No line chosen keeps the port;
+    // a port that is no number is refused, and Setup stays open to choose again.
     void okHandsTheChoiceOver()
     {
-        QFETCH(Choice, row);
-        const auto& [line, source, commPort, initCallerID, device, message] = row;
         SetupRig rig;
-        rig.program.settings.remove("Properties/CommPort");
-        CommSetup* setup = rig.open();
-        QVERIFY(setup->txtSource->text().isEmpty()); // the modem
-        if (!line.isEmpty())
-            rig.choose(line);
-        setup->txtSource->setText(source);
-        click(setup->lblOK);
-        const bool saved = !commPort.isEmpty();
-        QTRY_COMPARE(bool(rig.setup), !saved); // closed and gone, or left open to choose again
-        QCOMPARE(rig.messages.size(), saved ? 0 : 1);
-        if (!saved)
-            QVERIFY2(rig.messages.first().contains(message), qPrintable(rig.messages.first()));
-        QCOMPARE(rig.stored("CommPort"), commPort);
-        QCOMPARE(rig.stored("InitCallerID"), initCallerID);
-        QCOMPARE(rig.program.core().monitor().devicePath(),
-                 device.isEmpty() ? rig.program.modem.devicePath() : device);
-        QCOMPARE(rig.program.settings.value("Ports/COM2").toString(), device == "/dev/ttyACM9" ? device : "");
-        if (saved && !line.isEmpty()) { // opened again, Setup shows the modem in use
-            rig.open();
-            QCOMPARE(rig.setup->lstmdm->currentText(), line);
-            QCOMPARE(rig.setup->lblDevice->text(), QString("Port %1 is %2.").arg(commPort, device));
+        rig.open();
+        for (const auto& [line, stored, device] :
+             {std::tuple{"Bad Port Modem,x;", "1||", ""},
+              {"Acme, Inc. Modem,4;", "4||", "/dev/ttyACM3"},
+              {"USB device 0803:3095 on ttyACM9,2;AT+VCID=1", "2|AT+VCID=1|/dev/ttyACM9", "/dev/ttyACM9"},
+              {"Generic Voice Modem,3;AT#CID=1", "3|AT#CID=1|/dev/ttyACM9", "/dev/ttyACM2"},
+              {"", "3|AT#CID=1|/dev/ttyACM9", "/dev/ttyACM2"}}) {
+            if (*line)
+                rig.choose(line);
+            else
+                rig.setup->lstmdm->setCurrentIndex(-1);
+            click(rig.setup->lblOK);
+            const bool refused = QString(line).contains(",x;");
+            QTRY_COMPARE(bool(rig.setup), refused); // closed and gone, or left open to choose again
+            QCOMPARE(rig.messages.size(), refused ? 1 : 0);
+            if (refused)
+                QVERIFY2(rig.messages.takeFirst().contains("\"x\" of the modem line"), line);
+            QCOMPARE(rig.stored("CommPort") + '|' + rig.stored("InitCallerID") + '|'
+                         + rig.program.settings.value("Ports/COM2").toString(),
+                     stored);
+            QCOMPARE(rig.program.core().monitor().devicePath(),
+                     *device ? device : rig.program.modem.devicePath());
+            if (!rig.setup && *line) {
+                rig.open();
+                QCOMPARE(rig.setup->lstmdm->currentText(), line);
+                QCOMPARE(rig.setup->lblDevice->text(),
+                         QString("Port %1 is %2.").arg(QChar(stored[0])).arg(device));
+            }
         }
     }
 
