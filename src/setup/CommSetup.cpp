@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -32,6 +33,17 @@ Control* labelled(QWidget* window, QLabel** label, const QString& text, const QR
     (*label)->setBuddy(control);
     return control;
 }
+
+// The list names each country beside its code; the narrow box shows the code alone.
+class RegionNames : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale&) const override
+    {
+        return PhoneNumbers::regionName(value.toString());
+    }
+};
 
 } // namespace
 
@@ -76,12 +88,12 @@ CommSetup::CommSetup(SkinStore& skins, SetupTarget& target, QWidget* parent)
                        "instead (VoIP lines, another computer's modem)."));
     lstRegion = labelled<QComboBox>(this, &lblRegion, QStringLiteral("Region:"), {260, 156, 46, 20},
                                     QStringLiteral("lstRegion"), {306, 154, 64, 24});
-    lstRegion->view()->setMinimumWidth(260); // the country's name beside its code
+    lstRegion->view()->setMinimumWidth(260);
     lstRegion->setToolTip(QStringLiteral("The country whose numbering your line uses: a caller is found in "
                                          "the phone list however the number is written there, and numbers "
                                          "are shown as people there write them."));
-    for (const QString& region : PhoneNumbers::regionNames())
-        lstRegion->addItem(region, region.left(2));
+    lstRegion->addItems(PhoneNumbers::regions());
+    lstRegion->view()->setItemDelegate(new RegionNames(lstRegion));
     ImageButton::addDialogButtons(this, m_skins, m_buttons, 190,
                                   {imgOK, lblOK, QStringLiteral("OK"), [this] { SaveSetup(); }},
                                   {imgCancel, lblCancel, QStringLiteral("Cancel"), [this] { close(); }});
@@ -97,7 +109,7 @@ void CommSetup::Form_Load()
     lblcaption->move(8, 0);
     if (m_shown.source != QLatin1String("modem"))
         txtSource->setText(m_shown.source);
-    lstRegion->setCurrentIndex(lstRegion->findData(m_shown.region));
+    lstRegion->setCurrentIndex(lstRegion->findText(m_shown.region));
     FillModemList();
 }
 
@@ -229,7 +241,7 @@ void CommSetup::finishSave(const std::optional<ModemList::Choice>& choice, const
     chosen.modem = choice;
     chosen.lentDevice = lentDevice;
     chosen.source = txtSource->text();
-    chosen.region = lstRegion->currentData().toString();
+    chosen.region = lstRegion->currentText();
     QString error;
     if (!m_target.applySetup(chosen, &error)) {
         MessageBox::show(this, error, MessageBox::Icon::Critical);

@@ -68,19 +68,22 @@ QString PhoneNumbers::defaultRegion()
     return isRegion(code) ? code : QStringLiteral("US");
 }
 
-QStringList PhoneNumbers::regionNames()
+QStringList PhoneNumbers::regions()
 {
     std::set<std::string> regions;
     util().GetSupportedRegions(&regions);
-    QStringList names;
-    for (const std::string& region : regions) {
-        const QString code = QString::fromStdString(region);
-        const QLocale::Territory territory = QLocale::codeToTerritory(code);
-        names << (territory == QLocale::AnyTerritory
-                      ? code
-                      : code + QLatin1Char(' ') + QLocale::territoryToString(territory));
-    }
-    return names;
+    QStringList codes;
+    for (const std::string& region : regions)
+        codes << QString::fromStdString(region);
+    return codes;
+}
+
+QString PhoneNumbers::regionName(const QString& code)
+{
+    const QLocale::Territory territory = QLocale::codeToTerritory(code);
+    return territory == QLocale::AnyTerritory
+               ? code
+               : code + QLatin1Char(' ') + QLocale::territoryToString(territory);
 }
 
 bool PhoneNumbers::isRegion(const QString& code)

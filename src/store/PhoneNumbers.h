@@ -21,8 +21,9 @@ public:
 
     // The user's locale's country; "US" where the locale names none (C, POSIX).
     static QString defaultRegion();
-    // The regions whose numbering is known, as "US United States", sorted by code.
-    static QStringList regionNames();
+    // The regions whose numbering is known, sorted by code; a region as people read it, "US United States".
+    static QStringList regions();
+    static QString regionName(const QString& code);
     static bool isRegion(const QString& code);
 
     QString region() const { return m_region; }

@@ -8,11 +8,13 @@
 #include "TestSupport.h"
 #include "frmCommManual.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 
 using Mouse::click;
 
@@ -104,6 +106,9 @@ private slots:
     {
         SetupRig rig;
         rig.open();
+        const auto* names = qobject_cast<QStyledItemDelegate*>(rig.setup->lstRegion->view()->itemDelegate());
+        QCOMPARE(rig.setup->lstRegion->currentText() + ": " + names->displayText("GB", QLocale()),
+                 "US: GB United Kingdom"); // the Region in use; the list names each country
         for (const auto& [line, stored, device] :
              {std::tuple{"Bad Port Modem,x;", "1||", ""},
               {"Acme, Inc. Modem,4;", "4||", "/dev/ttyACM3"},
