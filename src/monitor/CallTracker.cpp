@@ -215,7 +215,8 @@ void CallTracker::completeLoggedCall(CallerIdField field, const QString& value)
         call.shownNumber = call.place = QString();
     m_number = call.number;
     m_callName = call.name;
-    m_loggedCall = m_store.described(call);
+    call = m_store.described(call);
+    m_loggedCall = call;
     m_store.updateLastCall(call);
     emit callUpdated(call, takeDoorbell());
     if (!numberMayCome() && !nameMayCome())

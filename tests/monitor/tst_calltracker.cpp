@@ -10,14 +10,16 @@ namespace
 {
 
 // What the tracker reported, one entry per report: "+number|name" for a completed call, "~number|name" for
-// an update, " ding" after either when it rings the doorbell, "=number|name" for the call settled, "-" when
-// the call is over.
+// an update, the number followed by " shown" and how it is shown where that differs, " ding" after either
+// when it rings the doorbell, "=number|name" for the call settled, "-" when the call is over.
 struct Reports {
     explicit Reports(CallTracker& tracker)
     {
         const auto record = [this](QChar kind) {
             return [this, kind](const LoggedCall& call, bool ringDoorbell) {
-                seen << kind + call.number + '|' + call.name + (ringDoorbell ? " ding" : "");
+                const QString shown =
+                    call.numberAsShown() == call.number ? QString() : " shown " + call.shownNumber;
+                seen << kind + call.number + shown + '|' + call.name + (ringDoorbell ? " ding" : "");
             };
         };
         QObject::connect(&tracker, &CallTracker::callCompleted, record('+'));
@@ -76,7 +78,8 @@ private slots:
         // The phone list: Ann at 5551234 with the doorbell, Bob at 222 without (and after him Carl at the
         // same number with it), a nameless 333 with it, Dee at 312-555-0100 with it.
         row("a number sent with the leading 1 finds the entry written without it, stored as sent",
-            "RING\nDATE = 1207\nTIME = 0930\nNMBR = 13125550100\nRING", {"+13125550100|Dee ding"});
+            "RING\nDATE = 1207\nTIME = 0930\nNMBR = 13125550100\nRING",
+            {"+13125550100 shown (312) 555-0100|Dee ding"});
         row("spaced number matches the entry, and rings its doorbell", "RING\nNMBR = 5551234\nRING",
             {"+5551234|Ann ding"});
         row("an entry without the doorbell, the first of two with its number", "RING\nNMBR=222",
@@ -84,8 +87,9 @@ private slots:
         row("number then modem name: one call, completed by the name",
             "RING\nNMBR=5550199\nNAME=DOE JOHN\nRING", {"+5550199|Unknown Caller", "~5550199|DOE JOHN"},
             "5550199");
-        row("name then number: the same call", "RING\nNAME=DOE JOHN\nNMBR=5550199\nRING",
-            {"+No Number|DOE JOHN", "~5550199|DOE JOHN"}, "5550199");
+        row("name then number: the same call, its number shown as people read it",
+            "RING\nNAME=DOE JOHN\nNMBR=2125550199\nRING",
+            {"+No Number|DOE JOHN", "~2125550199 shown (212) 555-0199|DOE JOHN"}, "2125550199");
         row("name then a flagged number: the phone list names it and rings the doorbell",
             "RING\nNAME=ANN SMITH\nNMBR=5551234\nRING", {"+No Number|ANN SMITH", "~5551234|Ann ding"});
         row("number then name: the phone list name is never replaced",
@@ -161,7 +165,7 @@ private slots:
         // The rows stored are the calls as last reported.
         QStringList stored;
         for (const QString& report : std::as_const(reports)) {
-            const QString call = report.mid(1).remove(" ding");
+            const QString call = report.mid(1).remove(" ding").remove(QRegularExpression(" shown [^|]*"));
             if (report.startsWith('+'))
                 stored << QString::number(stored.size() + 1) + '|' + call;
             else if (report.startsWith('~'))
