@@ -45,6 +45,12 @@ std::optional<PhoneNumber> valid(const QString& text, const QString& region)
     return number;
 }
 
+QString digitsOf(QString text)
+{
+    static const QRegularExpression kNotDigit(QStringLiteral("[^0-9]"));
+    return text.remove(kNotDigit);
+}
+
 QString formatted(const PhoneNumber& number, PhoneNumberUtil::PhoneNumberFormat format)
 {
     std::string text;
@@ -102,11 +108,8 @@ PhoneNumbers::Reading PhoneNumbers::read(const QString& text) const
     if (!isNumberText(text))
         return {QString(), text};
     const std::optional<PhoneNumber> number = valid(text, m_region);
-    if (!number) {
-        QString digits = text;
-        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        return {digits, text};
-    }
+    if (!number)
+        return {digitsOf(text), text};
     const bool own = number->country_code() == util().GetCountryCodeForRegion(m_region.toStdString());
     return {formatted(*number, PhoneNumberUtil::E164),
             m_formatting
@@ -117,9 +120,10 @@ PhoneNumbers::Reading PhoneNumbers::read(const QString& text) const
 QString PhoneNumbers::localDigits(const QString& text) const
 {
     const std::optional<PhoneNumber> number = parsed(text, m_region);
+    // Possible only locally means too short to be valid: its key would be its digits.
     if (!number || util().IsPossibleNumberWithReason(*number) != PhoneNumberUtil::IS_POSSIBLE_LOCAL_ONLY)
         return {};
-    return key(text);
+    return digitsOf(text);
 }
 
 QString PhoneNumbers::ownKeyStart() const
