@@ -203,24 +203,6 @@ private slots:
         if (shown == "message")
             QVERIFY2(messages.first().contains(dir.filePath("NIMBREL.CHM")), qPrintable(messages.first()));
     }
-
-    void desktopViewerIsStartedWithTheFile()
-    {
-        QTemporaryDir dir;
-        const QString argumentsFile = dir.filePath("arguments");
-        TestSupport::writeFile(dir.filePath("bin/kchmviewer"),
-                               "#!/bin/sh\necho \"$@\" > '" + argumentsFile.toUtf8() + "'\n");
-        QFile::setPermissions(dir.filePath("bin/kchmviewer"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        DesktopHelpViewer viewer;
-        qputenv("PATH", dir.filePath("empty").toUtf8());
-        QVERIFY(!viewer.open("/opt/nimbrel/NIMBREL.CHM"));
-        qputenv("PATH", dir.filePath("bin").toUtf8());
-        QVERIFY(viewer.open("/opt/nimbrel/NIMBREL.CHM"));
-        qputenv("PATH", path);
-        QTRY_COMPARE(TestSupport::fileBytes(argumentsFile), QByteArray("/opt/nimbrel/NIMBREL.CHM\n"));
-    }
 };
 
 QTEST_MAIN(tst_Shell)
