@@ -2,7 +2,7 @@
 # Each library of src/ links only libraries of its own folder or of a folder below it, in this order, so
 # that no folder links one above it and no two folders link each other.
 set -euo pipefail
-order=(platform store network shell announce phonelist report setup monitor app)
+order=(platform store network shell announce phonelist blocking report setup monitor app)
 rank() { local i; for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done; echo 99; }
 src="$(dirname "$0")/../src"
 declare -A folderOf

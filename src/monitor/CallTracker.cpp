@@ -1,5 +1,6 @@
 #include "CallTracker.h"
 
+#include "BlockList.h"
 #include "CallRules.h"
 #include "CallStore.h"
 #include "Clock.h"
@@ -89,6 +90,42 @@ void CallTracker::report(const QString& sentNumber, const QString& sentName, con
     settle(); // a network source reports a call whole
 }
 
+void CallTracker::reportBlocked(const QString& sentNumber, const QString& sentName, BlockAction blocked)
+{
+    m_sentBlocked = blocked;
+    report(sentNumber, sentName);
+    m_sentBlocked = BlockAction::None;
+}
+
+void CallTracker::setBlocking(BlockList* list, BlockAction action)
+{
+    m_blockList = list;
+    m_blockAction = action;
+}
+
+BlockAction CallTracker::judge()
+{
+    if (m_sentBlocked != BlockAction::None) {
+        m_decided = true;
+        return m_sentBlocked;
+    }
+    if (!m_blockList || m_decided)
+        return BlockAction::None;
+    const BlockList::Verdict verdict = m_blockList->judge({m_receivedNumber, m_receivedName, m_listed});
+    m_decided = verdict.ruleId != 0 || m_listed;
+    return verdict.blocked ? m_blockAction : BlockAction::None;
+}
+
+void CallTracker::hangUpFailed(const LoggedCall& call)
+{
+    if (!m_logged || m_loggedCall.dateTime != call.dateTime || m_loggedCall.number != call.number
+        || m_loggedCall.blocked != BlockAction::HangUp)
+        return;
+    m_loggedCall.blocked = BlockAction::Silence;
+    m_store.updateLastCall(m_loggedCall);
+    emit callUpdated(m_loggedCall, false);
+}
+
 void CallTracker::keepRinging()
 {
     m_ringTime = m_clock.secondsSinceMidnight();
@@ -131,6 +168,8 @@ void CallTracker::resetCall(int ringCount)
     m_logged = false;
     m_sinceLogged = SinceLogged::Nothing;
     m_namedByPhoneList = false;
+    m_listed = false;
+    m_decided = false;
     m_playDoorbell = false;
     m_doorbellRung = false;
     m_settled = false;
@@ -142,6 +181,7 @@ void CallTracker::lookUp(const QString& value)
 {
     const std::optional<CallerMatch> match = m_store.lookupCaller(value);
     m_playDoorbell = match && match->playDoorbell;
+    m_listed = match.has_value();
     m_namedByPhoneList = match && !match->name.isEmpty();
     if (m_namedByPhoneList)
         m_callName = match->name;
@@ -158,7 +198,7 @@ bool CallTracker::takeDoorbell()
 
 void CallTracker::completeCall()
 {
-    LoggedCall logged = m_store.logCall(m_number, m_callName);
+    LoggedCall logged = m_store.logCall(m_number, m_callName, judge());
     logged.shownNumber = m_sentShownNumber;
     logged.place = m_sentPlace;
     m_loggedCall = m_store.described(logged);
@@ -171,6 +211,8 @@ void CallTracker::completeCall()
     if (!m_ringTimer->isActive())
         keepRinging();
     emit callCompleted(m_loggedCall, takeDoorbell());
+    if (m_loggedCall.blocked != BlockAction::None)
+        emit callBlocked(m_loggedCall);
     if (numberMayCome() || nameMayCome())
         m_lateLineTimer->start(kLateLineMs);
     else
@@ -200,6 +242,7 @@ void CallTracker::completeLoggedCall(CallerIdField field, const QString& value)
 {
     received(field) = value;
     LoggedCall call = m_loggedCall;
+    const bool wasBlocked = call.blocked != BlockAction::None;
     if (field == CallerIdField::Number && numberMayCome() && !value.isEmpty()) {
         call.number = value;
         lookUp(value);
@@ -207,18 +250,22 @@ void CallTracker::completeLoggedCall(CallerIdField field, const QString& value)
             call.name = m_callName;
     } else if (field == CallerIdField::Name && nameMayCome() && !value.isEmpty()) {
         call.name = value;
-    } else {
-        return;
+    } else if (field != CallerIdField::Name || wasBlocked || (call.blocked = judge()) == BlockAction::None) {
+        return; // nothing shown changes, though a name the phone list replaces is still judged
     }
     CallRules::applyReasonWords(call.number, call.name);
     if (field == CallerIdField::Number)
         call.shownNumber = call.place = QString();
+    if (call.blocked == BlockAction::None)
+        call.blocked = judge();
     m_number = call.number;
     m_callName = call.name;
     call = m_store.described(call);
     m_loggedCall = call;
     m_store.updateLastCall(call);
     emit callUpdated(call, takeDoorbell());
+    if (!wasBlocked && call.blocked != BlockAction::None)
+        emit callBlocked(call);
     if (!numberMayCome() && !nameMayCome())
         settle();
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class BlockList;
 class CallStore;
 class Clock;
 class ClockTimer;
@@ -37,6 +38,8 @@ public:
     // how the number is shown and where it belongs.
     void report(const QString& sentNumber, const QString& sentName, const QString& shownNumber = {},
                 const QString& place = {});
+    // A call the source itself blocked: logged with its mark, as blocked, and never judged again.
+    void reportBlocked(const QString& sentNumber, const QString& sentName, BlockAction blocked);
     // A ring reported by a network source, which reports every call whole: it keeps the call open and
     // completes nothing.
     void keepRinging();
@@ -48,6 +51,11 @@ public:
     // True: the modem's names are ignored and names come only from the phone list.
     void setUseNameList(bool useNameList) { m_useNameList = useNameList; }
     bool useNameList() const { return m_useNameList; }
+    // Each call is judged against the block list, once its caller ID is in, and a blocked call is marked
+    // with the action; without a list nothing is blocked.
+    void setBlocking(BlockList* list, BlockAction action);
+    // The hang-up failed: the call is only silenced.
+    void hangUpFailed(const LoggedCall& call);
 
     // The current call, as the caller boxes show it; empty between calls.
     QString number() const { return m_number; }
@@ -64,6 +72,8 @@ signals:
     void callUpdated(const LoggedCall& call, bool ringDoorbell);
     void callSettled(const LoggedCall& call);
     void callOver();
+    // The call just turned out blocked, whether at once or by a late field; it is reported once.
+    void callBlocked(const LoggedCall& call);
     // A modem's ring, with the count of the call's rings so far.
     void rang(int ringCount);
 
@@ -80,6 +90,7 @@ private:
     bool numberMayCome() const;
     bool nameMayCome() const;
     void settle();
+    BlockAction judge();
 
     CallStore& m_store;
     Clock& m_clock;
@@ -101,6 +112,11 @@ private:
     bool m_logged = false; // the current call has its row
     SinceLogged m_sinceLogged = SinceLogged::Nothing;
     bool m_namedByPhoneList = false;
+    bool m_listed = false;
+    bool m_decided = false; // a rule or the phone list decided the call: a late field changes nothing
+    BlockList* m_blockList = nullptr;
+    BlockAction m_blockAction = BlockAction::None;
+    BlockAction m_sentBlocked = BlockAction::None;
     bool m_playDoorbell = false;
     bool m_doorbellRung = false;
     bool m_settled = false;

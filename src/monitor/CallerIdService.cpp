@@ -37,6 +37,7 @@ CallerIdService::CallerIdService(const MonitorDevices& devices, const AppPaths& 
                   paths.appFile(QStringLiteral("nimbrel")))
     , m_store(devices.clock)
     , m_phoneList(m_store)
+    , m_blockList(m_store, devices.clock)
     , m_monitor(m_store, devices.clock)
     , m_announcer(devices.clock, devices.sound, paths.appPath(), [this]() -> std::unique_ptr<SpeechEngine> {
         return m_devices.makeSpeechEngine ? m_devices.makeSpeechEngine(m_options.speechEngine) : nullptr;
@@ -48,13 +49,18 @@ CallerIdService::CallerIdService(const MonitorDevices& devices, const AppPaths& 
     connect(
         &m_monitor, &LineMonitor::message, this,
         [this](const QString& text, LineMonitor::MessageKind kind) { emit message(text, noticeFor(kind)); });
+    // A silenced call is logged and listed, and neither rung nor said.
     connect(&m_monitor, &LineMonitor::callCompleted, this, [this](const LoggedCall& call, bool ringDoorbell) {
         emit callCompleted(call);
-        m_announcer.announceCall(call, ringDoorbell);
+        if (!call.silenced())
+            m_announcer.announceCall(call, ringDoorbell);
     });
     connect(&m_monitor, &LineMonitor::callUpdated, this, [this](const LoggedCall& call, bool ringDoorbell) {
         emit callUpdated(call);
-        m_announcer.updateCall(call, ringDoorbell);
+        if (call.silenced())
+            m_announcer.stop();
+        else
+            m_announcer.updateCall(call, ringDoorbell);
     });
     connect(&m_monitor, &LineMonitor::callOver, this, &CallerIdService::callOver);
     connect(&m_store, &CallStore::storeFailed, this, [this](const QString& text) {
@@ -134,6 +140,8 @@ void CallerIdService::passOptionsToMonitor()
     m_monitor.calls().setUseNameList(m_options.useNameList);
     m_monitor.setInitCallerID(m_options.initCallerID);
     m_monitor.setNcidServer(m_options.ncidHost, m_options.ncidPort);
+    m_blockList.setAllowPhoneList(m_options.allowPhoneList);
+    m_monitor.setBlocking(&m_blockList, m_options.blockAction, m_options.hangUpCommands);
 }
 
 void CallerIdService::setUseNameList(bool on)

@@ -3,6 +3,7 @@
 #include "Announcer.h"
 #include "AppPaths.h"
 #include "Autostart.h"
+#include "BlockList.h"
 #include "CallStore.h"
 #include "LineMonitor.h"
 #include "MonitorDevices.h"
@@ -50,6 +51,7 @@ public:
     const AppPaths& paths() const { return m_paths; }
     CallStore& store() { return m_store; }
     PhoneList& phoneList() { return m_phoneList; }
+    BlockList& blockList() { return m_blockList; }
     Announcer& announcer() { return m_announcer; }
     LineMonitor& monitor() { return m_monitor; }
     // Nimbrel's own NCID server while it serves.
@@ -90,6 +92,7 @@ private:
     Autostart m_autostart;
     CallStore m_store;
     PhoneList m_phoneList;
+    BlockList m_blockList;
     LineMonitor m_monitor;
     Announcer m_announcer;
     std::unique_ptr<NcidServer> m_ncidServer;

@@ -18,6 +18,7 @@ LineMonitor::LineMonitor(CallStore& store, Clock& clock, QObject* parent)
     , m_ncid(clock)
     , m_lines([this](const QByteArray& line) { readLine(line); })
     , m_tracker(store, clock)
+    , m_hangUp(clock, [this](const QByteArray& command) { send(command); })
     , m_replyTimer(clock.createTimer())
 {
     m_replyTimer->setSingleShot(true);
@@ -41,6 +42,40 @@ LineMonitor::LineMonitor(CallStore& store, Clock& clock, QObject* parent)
     connect(&m_tracker, &CallTracker::callSettled, this, &LineMonitor::callSettled);
     connect(&m_tracker, &CallTracker::callOver, this, &LineMonitor::callOver);
     connect(&m_tracker, &CallTracker::rang, this, &LineMonitor::rang);
+    connect(&m_tracker, &CallTracker::callBlocked, this, &LineMonitor::hangUp);
+    connect(&m_ncid, &NcidClient::blockedCallReported, &m_tracker, &CallTracker::reportBlocked);
+    connect(&m_hangUp, &ModemHangUp::failed, this, [this](const LoggedCall& call, const QString& commands) {
+        m_tracker.hangUpFailed(call);
+        if (std::exchange(m_hangUpFailureSaid, true))
+            return;
+        emit message(
+            QStringLiteral("The modem on port %1 did not hang up on a blocked caller: it refused %2.\n"
+                           "Blocked calls ring on, silenced: no pop-up, no announcement. Set the "
+                           "modem's own commands as HangUpCommands in the settings, or choose "
+                           "BlockAction=Silence.")
+                .arg(portName(), commands),
+            MessageKind::Plain);
+    });
+}
+
+void LineMonitor::setBlocking(BlockList* list, BlockAction action, const QStringList& hangUpCommands)
+{
+    m_blockList = list;
+    m_blockAction = action;
+    m_hangUp.setCommands(hangUpCommands);
+}
+
+BlockAction LineMonitor::blockAction() const
+{
+    if (watchesNetwork() && (m_blockAction == BlockAction::HangUp || m_blockAction == BlockAction::None))
+        return BlockAction::Silence;
+    return m_blockAction == BlockAction::None ? BlockAction::HangUp : m_blockAction;
+}
+
+void LineMonitor::hangUp(const LoggedCall& call)
+{
+    if (call.blocked == BlockAction::HangUp && m_monitoring && !watchesNetwork())
+        m_hangUp.start(call);
 }
 
 LineMonitor::~LineMonitor() = default;
@@ -57,6 +92,10 @@ void LineMonitor::readLine(const QByteArray& line)
 
 void LineMonitor::takeReply(ModemReply reply)
 {
+    if (m_hangUp.isActive()) {
+        m_hangUp.takeReply(reply);
+        return;
+    }
     (reply == ModemReply::Ok ? m_ok : m_error) = true;
     emit replyReceived(reply);
     if (m_replyTimer->isActive())
@@ -127,6 +166,7 @@ void LineMonitor::startNetwork()
         refuseOwnServer();
         return;
     }
+    m_tracker.setBlocking(m_blockList, blockAction());
     m_ncid.start(m_ncidHost, m_ncidPort);
     m_monitoring = true;
     emit monitoringChanged(true);
@@ -155,6 +195,7 @@ void LineMonitor::refuseOwnServer()
 
 void LineMonitor::stop()
 {
+    m_hangUp.cancel();
     m_ncid.stop();
     m_line.setControlLines(false);
     m_line.close();
@@ -165,6 +206,7 @@ void LineMonitor::stop()
 
 void LineMonitor::closePort()
 {
+    m_hangUp.cancel();
     m_ncid.stop();
     m_replyTimer->stop();
     m_afterWait = nullptr;
@@ -175,6 +217,7 @@ void LineMonitor::start()
 {
     m_starting = true;
     emit startingChanged(true);
+    m_tracker.setBlocking(m_blockList, blockAction());
     m_commands = m_initCallerID.isEmpty() ? kCallerIdCommands : QStringList{m_initCallerID};
     QString error;
     if (!m_line.isOpen() && !openLine(&error)) {
@@ -298,6 +341,7 @@ void LineMonitor::lineLost(const QString& reason)
 {
     m_replyTimer->stop();
     m_afterWait = nullptr;
+    m_hangUp.cancel();
     const bool wasActive = m_monitoring || m_starting;
     if (m_monitoring) {
         m_monitoring = false;

@@ -3,6 +3,7 @@
 #include "CallTracker.h"
 #include "LineAssembler.h"
 #include "ModemDialect.h"
+#include "ModemHangUp.h"
 #include "NcidClient.h"
 #include "SerialLine.h"
 
@@ -39,6 +40,10 @@ public:
     // that fails, the old port is back as it was and *error says why.
     bool switchPort(int portNumber, const QString& devicePath, QString* error);
     void setInitCallerID(const QString& command) { m_initCallerID = command; }
+    // Calls are judged against the list. `action` None takes each source's own: a modem hangs up, and an
+    // NCID server's calls, which Nimbrel cannot hang up, are silenced. Takes effect at the next start.
+    void setBlocking(BlockList* list, BlockAction action, const QStringList& hangUpCommands);
+    BlockAction blockAction() const;
     // Calls come from an NCID server instead of the modem; an empty host means the modem.
     void setNcidServer(const QString& host, quint16 port);
     bool watchesNetwork() const { return !m_ncidHost.isEmpty(); }
@@ -91,6 +96,7 @@ private:
     void finishStart();
     void lineLost(const QString& reason);
     void resume();
+    void hangUp(const LoggedCall& call);
     QString portName() const;
 
     SerialLine m_line;
@@ -100,6 +106,10 @@ private:
     quint16 m_ownNcidPort = 0;
     LineAssembler m_lines;
     CallTracker m_tracker;
+    ModemHangUp m_hangUp;
+    BlockList* m_blockList = nullptr;
+    BlockAction m_blockAction = BlockAction::None;
+    bool m_hangUpFailureSaid = false;
     std::unique_ptr<ClockTimer> m_replyTimer;
     std::function<void()> m_afterWait;
     QStringList m_commands;

@@ -26,6 +26,12 @@ QString booleanText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// Each problem a paragraph of the one message.
+void addProblem(QString& problems, const QString& problem)
+{
+    problems += (problems.isEmpty() ? QString() : QStringLiteral("\n\n")) + problem;
+}
+
 } // namespace
 
 MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable& ports)
@@ -52,13 +58,32 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
     if (PhoneNumbers::isRegion(region))
         result.region = region;
     else if (!region.isEmpty())
-        result.settingsProblem +=
-            QStringLiteral("%1\"Region=%2\" in the settings file is not a country whose "
-                           "numbers Nimbrel knows (a two-letter code such as US or GB), so "
-                           "numbers are read as in %3; choose the region in Setup.")
-                .arg(result.settingsProblem.isEmpty() ? QString() : QStringLiteral("\n\n"), region,
-                     result.region);
+        addProblem(result.settingsProblem,
+                   QStringLiteral("\"Region=%1\" in the settings file is not a country whose numbers Nimbrel "
+                                  "knows (a two-letter code such as US or GB), so numbers are read as in %2; "
+                                  "choose the region in Setup.")
+                       .arg(region, result.region));
     result.formatNumbers = toBoolean(settings.value(QStringLiteral("Properties/FormatNumbers")), true);
+    result.allowPhoneList = toBoolean(settings.value(QStringLiteral("Properties/AllowPhoneList")), true);
+    const QString action = settings.value(QStringLiteral("Properties/BlockAction")).toString().trimmed();
+    result.blockAction = blockActionNamed(action);
+    QStringList hangUp = settings.value(QStringLiteral("Properties/HangUpCommands")).toStringList();
+    for (QString& command : hangUp)
+        command = command.trimmed();
+    if (hangUp.size() == 2 && !hangUp.contains(QString()))
+        result.hangUpCommands = hangUp;
+    if (!action.isEmpty() && result.blockAction == BlockAction::None)
+        addProblem(result.settingsProblem,
+                   QStringLiteral("\"BlockAction=%1\" in the settings file is none of HangUp, Silence and "
+                                  "LogOnly, so a modem hangs up on blocked calls and an NCID server's are "
+                                  "silenced.")
+                       .arg(action));
+    if (!hangUp.isEmpty() && hangUp != result.hangUpCommands)
+        addProblem(result.settingsProblem,
+                   QStringLiteral("\"HangUpCommands=%1\" in the settings file is not two commands, one that "
+                                  "takes the line and one that puts it back (such as ATH1,ATH0), so Nimbrel "
+                                  "hangs up with %2.")
+                       .arg(hangUp.join(QLatin1Char(',')), result.hangUpCommands.join(QLatin1Char(','))));
     result.serveNcid = toBoolean(settings.value(QStringLiteral("Properties/ServeNCID")), false);
     const int servePort =
         settings.value(QStringLiteral("Properties/ServeNCIDPort")).toString().toInt(&isNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModemHangUp.h"
 #include "NcidServer.h"
 #include "PhoneNumbers.h"
 
@@ -30,6 +31,12 @@ struct MonitorSettings {
     // Nimbrel's own NCID server: off unless "ServeNCID" is True; on the loopback interface unless
     // "ServeNCIDAddress" names another; clients only from "ServeNCIDAllow" (a comma-separated list), at
     // most "ServeNCIDMaxClients" of them.
+    // The block list: the phone list's callers let through unless "AllowPhoneList" is False; what a
+    // blocked call gets ("BlockAction": HangUp, Silence or LogOnly; empty for each source's own), and
+    // the modem's commands that take the line and put it back ("HangUpCommands", two, comma-separated).
+    bool allowPhoneList = true;
+    BlockAction blockAction = BlockAction::None;
+    QStringList hangUpCommands = ModemHangUp::kDefaultCommands;
     bool serveNcid = false;
     int serveNcidMaxClients = NcidServer::kDefaultMaxClients;
     quint16 serveNcidPort = 3333;

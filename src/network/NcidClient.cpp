@@ -100,7 +100,11 @@ void NcidClient::readLine(const QByteArray& line)
                                .arg(serverName(m_host, m_port), message.text));
         break;
     case NcidLine::Kind::Call:
-        if (m_greeted)
+        if (!m_greeted)
+            break;
+        if (message.blocked != BlockAction::None)
+            emit blockedCallReported(message.number, message.name, message.blocked);
+        else
             emit callReported(message.number, message.name, message.shownNumber, message.place);
         break;
     case NcidLine::Kind::RingInfo:

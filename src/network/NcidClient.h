@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoggedCall.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
@@ -40,6 +42,8 @@ signals:
     void reached(const QHostAddress& address, quint16 port);
     void callReported(const QString& number, const QString& name, const QString& shownNumber,
                       const QString& place);
+    // A call the server hung up on or blocked.
+    void blockedCallReported(const QString& number, const QString& name, BlockAction blocked);
     void ringReported(int ringCount);
 
 private:

@@ -79,6 +79,9 @@ NcidLine NcidLine::read(QByteArrayView line)
         if (!CallRules::isReasonCode(result.number) && !CallRules::isReasonCode(shownNumber))
             result.shownNumber = shownNumber;
         result.place = callerValue(ncidField(pairs, "LOCA"));
+        result.blocked = line.startsWith("HUP:")   ? BlockAction::HangUp
+                         : line.startsWith("BLK:") ? BlockAction::Silence
+                                                   : BlockAction::None;
     } else if (line.startsWith("CIDINFO:")) {
         result.kind = Kind::RingInfo;
         bool isNumber = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoggedCall.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -18,6 +20,7 @@ struct NcidLine {
     QString name;
     QString shownNumber; // the number formatted by the server (FNMBR), and where it belongs (LOCA)
     QString place;
+    BlockAction blocked = BlockAction::None; // the server hung up on the call (HUP) or blocked it (BLK)
     int ring = 0;
     QString text; // the greeting's words
 

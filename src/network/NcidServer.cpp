@@ -42,6 +42,22 @@ QByteArray ncidValue(const QString& value)
     return text;
 }
 
+// A call hung up on goes out as NCID servers send one, and so does a silenced one; a call only marked is
+// any call.
+const char* lineType(const LoggedCall& call)
+{
+    return call.blocked == BlockAction::HangUp    ? "HUP:"
+           : call.blocked == BlockAction::Silence ? "BLK:"
+                                                  : "CID:";
+}
+
+const char* logType(const LoggedCall& call)
+{
+    return call.blocked == BlockAction::HangUp    ? "HUPLOG:"
+           : call.blocked == BlockAction::Silence ? "BLKLOG:"
+                                                  : "CIDLOG:";
+}
+
 // "LABEL*value*" for what is known: the number as formatted, where it differs, and the place.
 QByteArray knownField(const QByteArray& label, const QString& value, const QString& unless = {})
 {
@@ -239,7 +255,7 @@ void NcidServer::finishStartup(Client& client)
     } else {
         lines << "254 Start of call log";
         for (const Call& call : log.mid(std::max<qsizetype>(0, log.size() - kCallLogLength)))
-            lines << callLine("CIDLOG:", call);
+            lines << callLine(logType(call), call);
         lines << "250 End of call log";
     }
     lines << "300 End of connection startup" << std::exchange(client.heldLines, {});
@@ -253,7 +269,7 @@ void NcidServer::finishStartup(Client& client)
 
 void NcidServer::announceCall(const Call& call)
 {
-    const QByteArray line = callLine("CID:", call);
+    const QByteArray line = callLine(lineType(call), call);
     for (qsizetype i = qsizetype(m_clients.size()) - 1; i >= 0; --i)
         send(*m_clients[size_t(i)], line);
 }

@@ -1,6 +1,7 @@
 #include "CallRules.h"
 
 #include "CallSchema.h"
+#include "LoggedCall.h"
 
 #include <QStringDecoder>
 
@@ -68,3 +69,27 @@ QString callCount(qint64 count)
 }
 
 } // namespace CallRules
+
+QString blockActionName(BlockAction action)
+{
+    switch (action) {
+    case BlockAction::HangUp:
+        return QStringLiteral("HangUp");
+    case BlockAction::Silence:
+        return QStringLiteral("Silence");
+    case BlockAction::LogOnly:
+        return QStringLiteral("LogOnly");
+    case BlockAction::None:
+        break;
+    }
+    return {};
+}
+
+BlockAction blockActionNamed(const QString& name)
+{
+    for (const BlockAction action : {BlockAction::HangUp, BlockAction::Silence, BlockAction::LogOnly}) {
+        if (name.compare(blockActionName(action), Qt::CaseInsensitive) == 0)
+            return action;
+    }
+    return BlockAction::None;
+}

@@ -35,7 +35,8 @@ const TableDefinition kTables[] = {
          "CREATE TABLE PhoneCalls (id INTEGER, datetime TEXT, number VARCHAR(%1), name VARCHAR(%2))")
          .arg(kNumberSize)
          .arg(kNameSize),
-     {{QStringLiteral("DateTime"), QStringLiteral("CREATE INDEX \"DateTime\" ON PhoneCalls (datetime)")}}},
+     {{QStringLiteral("DateTime"), QStringLiteral("CREATE INDEX \"DateTime\" ON PhoneCalls (datetime)")}},
+     {{kBlockedField, QStringLiteral("TEXT")}}},
     {QStringLiteral("UsersList"),
      {QStringLiteral("id"), QStringLiteral("Name"), QStringLiteral("number"), QStringLiteral("sound")},
      QStringLiteral(
@@ -55,6 +56,13 @@ const TableDefinition kTables[] = {
       {QStringLiteral("UsersListNumberEnd"),
        QStringLiteral("CREATE INDEX \"UsersListNumberEnd\" ON UsersList (%1)").arg(kNumberEnd)}},
      {{kNumberKeyField, QStringLiteral("TEXT")}}},
+    // Rules are few beside calls and are read whole when the database opens: no index.
+    {QStringLiteral("BlockRules"),
+     {QStringLiteral("kind"), QStringLiteral("pattern"), QStringLiteral("allow"), QStringLiteral("note"),
+      QStringLiteral("added"), QStringLiteral("matches"), QStringLiteral("lastmatch")},
+     QStringLiteral("CREATE TABLE BlockRules (kind TEXT, pattern TEXT, allow BOOLEAN, note TEXT, added TEXT, "
+                    "matches INTEGER DEFAULT 0, lastmatch TEXT)"),
+     {}},
 };
 
 QStringList fieldsOf(QSqlDatabase& db, const QString& table, bool* ok, QString* error)

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// The two tables of callerid.mdb and their indexes. Insertion order (rowid) is the tables' natural order.
+// The tables of callerid.mdb (calls, the phone list, the block list's rules) and their indexes. Insertion
+// order (rowid) is the tables' natural order.
 namespace CallSchema
 {
 
@@ -15,6 +16,9 @@ constexpr int kNameSize = 30;
 inline const QString kNumberKeyField = QStringLiteral("numberkey");
 // The expression of the index that finds the keys a local number may be the end of.
 inline const QString kNumberEnd = QStringLiteral("substr(numberkey, -4)");
+// PhoneCalls' mark of a call the block list stopped: the action taken (blockActionName); empty for any
+// other call. Readers of the file that know nothing of it see the call as usual.
+inline const QString kBlockedField = QStringLiteral("blocked");
 // Stored as text that sorts in time order and reads plainly in the sqlite3 tool.
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 

@@ -16,6 +16,12 @@ namespace
 
 constexpr int kRetryIntervalMs = 3000;
 
+// NULL for a call nothing blocked, as in the rows of earlier versions.
+QVariant blockMark(const LoggedCall& call)
+{
+    return call.blocked == BlockAction::None ? QVariant() : QVariant(blockActionName(call.blocked));
+}
+
 } // namespace
 
 CallStore::CallStore(Clock& clock, QObject* parent)
@@ -131,6 +137,7 @@ void CallStore::importUnsaved()
     for (const UnsavedCalls::Entry& entry : contents.entries) {
         LoggedCall call{entry.call.dateTime, CallRules::printable(entry.call.number),
                         CallRules::printable(entry.call.name)};
+        call.blocked = entry.call.blocked;
         CallRules::applyReasonWords(call.number, call.name);
         if (!written || hasRow(call))
             continue;
@@ -290,11 +297,12 @@ std::optional<CallerMatch> CallStore::firstWithKey(const QString& key, const QSt
     return CallerMatch{query.value(0).toString(), query.value(1).toBool(), query.value(2).toLongLong()};
 }
 
-LoggedCall CallStore::logCall(const QString& number, const QString& name)
+LoggedCall CallStore::logCall(const QString& number, const QString& name, BlockAction blocked)
 {
     QDateTime now = m_clock.now();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     LoggedCall call{now, number, name};
+    call.blocked = blocked;
     CallRules::applyReasonWords(call.number, call.name);
     m_last = Unsaved{++m_nextSerial, call};
     m_unsaved.append(m_last);
@@ -321,18 +329,23 @@ bool CallStore::write(Unsaved& pending, QSqlError* failure)
 {
     QSqlQuery query(m_db.handle());
     if (pending.inserted) {
-        query.prepare(QStringLiteral("UPDATE PhoneCalls SET number = ?, name = ? WHERE rowid = ?"));
+        query.prepare(QStringLiteral("UPDATE PhoneCalls SET number = ?, name = ?, %1 = ? WHERE rowid = ?")
+                          .arg(CallSchema::kBlockedField));
         query.addBindValue(pending.call.number);
         query.addBindValue(pending.call.name);
+        query.addBindValue(blockMark(pending.call));
         query.addBindValue(pending.rowId);
     } else {
         // One statement, so the new id and the row are one atomic step.
-        query.prepare(QStringLiteral(
-            "INSERT INTO PhoneCalls (id, datetime, number, name) "
-            "SELECT coalesce((SELECT id FROM PhoneCalls ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?"));
+        query.prepare(
+            QStringLiteral(
+                "INSERT INTO PhoneCalls (id, datetime, number, name, %1) "
+                "SELECT coalesce((SELECT id FROM PhoneCalls ORDER BY rowid DESC LIMIT 1), 0) + 1, ?, ?, ?, ?")
+                .arg(CallSchema::kBlockedField));
         query.addBindValue(pending.call.dateTime.toString(CallSchema::kDateTimeFormat));
         query.addBindValue(pending.call.number);
         query.addBindValue(pending.call.name);
+        query.addBindValue(blockMark(pending.call));
     }
     if (!query.exec()) {
         *failure = query.lastError();
@@ -355,14 +368,16 @@ QList<LoggedCall> CallStore::recentCalls(int count) const
     QSqlQuery query(m_db.handle());
     query.setForwardOnly(true);
     query.prepare(
-        QStringLiteral("SELECT datetime, number, name FROM PhoneCalls ORDER BY rowid DESC LIMIT ?"));
+        QStringLiteral("SELECT datetime, number, name, %1 FROM PhoneCalls ORDER BY rowid DESC LIMIT ?")
+            .arg(CallSchema::kBlockedField));
     query.addBindValue(count);
     if (!query.exec())
         return calls;
     while (query.next()) {
-        calls.prepend(
-            described({QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
-                       query.value(1).toString(), query.value(2).toString()}));
+        LoggedCall call{QDateTime::fromString(query.value(0).toString(), CallSchema::kDateTimeFormat),
+                        query.value(1).toString(), query.value(2).toString()};
+        call.blocked = blockActionNamed(query.value(3).toString());
+        calls.prepend(described(call));
     }
     return calls;
 }

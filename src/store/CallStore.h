@@ -71,7 +71,8 @@ public:
 
     // Appends the call with number and name turned into the words that are stored and shown; returns it
     // as stored.
-    LoggedCall logCall(const QString& number, const QString& name);
+    // A call the block list stopped carries its mark.
+    LoggedCall logCall(const QString& number, const QString& name, BlockAction blocked = BlockAction::None);
     // Rewrites the last logged call, for a caller-ID line that arrives after its call was logged.
     void updateLastCall(const LoggedCall& call);
 

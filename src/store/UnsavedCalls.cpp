@@ -42,6 +42,8 @@ QByteArray lines(const QList<Entry>& entries)
                  + QByteArray::number(entry.rowId);
         if (entry.rowId > 0)
             lines += '\t' + field(entry.logged.number) + '\t' + field(entry.logged.name);
+        if (entry.call.blocked != BlockAction::None)
+            lines += '\t' + field(blockActionName(entry.call.blocked));
         lines += '\n';
     }
     return lines;
@@ -63,11 +65,15 @@ Contents read(const QString& path)
         const QDateTime dateTime =
             rowIdRead ? QDateTime::fromString(text(fields[0]), CallSchema::kDateTimeFormat) : QDateTime();
         const qsizetype expected = rowId > 0 ? 6 : 4;
-        if (!rowIdRead || rowId < 0 || !dateTime.isValid() || fields.size() != expected) {
+        const BlockAction blocked =
+            fields.size() == expected + 1 ? blockActionNamed(text(fields.last())) : BlockAction::None;
+        if (!rowIdRead || rowId < 0 || !dateTime.isValid()
+            || (fields.size() != expected && blocked == BlockAction::None)) {
             contents.badLines << QString::fromUtf8(line);
             continue;
         }
         Entry entry{LoggedCall{dateTime, text(fields[1]), text(fields[2])}, rowId, {}};
+        entry.call.blocked = blocked;
         if (rowId > 0)
             entry.logged = LoggedCall{dateTime, text(fields[4]), text(fields[5])};
         contents.entries << entry;

@@ -9,9 +9,10 @@
 
 // The plain-text file beside the call database that keeps the calls it would not take: written, and synced
 // to the disk, as soon as a call is held back, so a kill loses none; rewritten as the database takes
-// them. One call a line: date and time, number, name and, for a late line that rewrites a row, the row
-// and that row's number and name as first written; separated by tabs, each field percent-encoded where it
-// holds a tab, a line end or a percent sign. The next start adds the calls and removes the file.
+// them. One call a line: date and time, number, name, the row id (0 for a new call) and, for a late line
+// that rewrites a row, that row's number and name as first written; then a blocked call's mark; separated
+// by tabs, each field percent-encoded where it holds a tab, a line end or a percent sign. The next start adds
+// the calls and removes the file.
 namespace UnsavedCalls
 {
 

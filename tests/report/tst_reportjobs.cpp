@@ -25,7 +25,7 @@ void addManyCalls(TestDatabase& db, int count, const QString& stored)
 {
     QVERIFY(QSqlQuery(db.store.database())
                 .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                              "INSERT INTO PhoneCalls SELECT i, '%2', i, 'x' FROM n")
+                              "INSERT INTO PhoneCalls (id, datetime, number, name) SELECT i, '%2', i, 'x' FROM n")
                           .arg(count)
                           .arg(stored)));
 }

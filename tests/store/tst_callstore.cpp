@@ -32,7 +32,7 @@ void damageLastPages(const QString& path, int calls)
         QVERIFY(
             QSqlQuery(store.database())
                 .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                              "INSERT INTO PhoneCalls SELECT i, '2000-01-01 00:00:00', i, 'y' FROM n")
+                              "INSERT INTO PhoneCalls (id, datetime, number, name) SELECT i, '2000-01-01 00:00:00', i, 'y' FROM n")
                           .arg(calls)));
     }
     QFile file(path);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "BlockRule.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CallStore;
+class Clock;
+class QSqlQuery;
+
+// The block list: rules kept in the call database's BlockRules table, and the judgement of each call
+// against them. An allow rule wins over a block rule; the phone list's callers are let through unless
+// that is switched off; a call that no rule matches is let through. The rules are read into memory, keyed
+// for the store's region, so a call is judged without reading the database while the phone rings.
+class BlockList
+{
+public:
+    BlockList(CallStore& store, Clock& clock);
+
+    // The caller as the source sent it, and whether the phone list holds the number.
+    struct Caller {
+        QString number;
+        QString name;
+        bool listed = false;
+    };
+    struct Verdict {
+        bool blocked = false;
+        qint64 ruleId = 0; // the rule that decided; 0 for the phone list or no rule
+    };
+    // Judges the call, and counts it on the deciding rule.
+    Verdict judge(const Caller& caller);
+    void setAllowPhoneList(bool allow) { m_allowPhoneList = allow; }
+
+    // Every rule, newest first.
+    QList<BlockRule> rules(QString* error) const;
+    std::optional<BlockRule> rule(qint64 rowId) const;
+    // Adds the rule, its number or text stored as typed without control characters, and returns its row;
+    // 0 with *error when it is refused: an empty pattern where one is needed, a number that is no number,
+    // or a rule that is already in the list.
+    qint64 add(BlockRule rule, QString* error);
+    bool update(const BlockRule& rule, QString* error);
+    bool remove(qint64 rowId, QString* error);
+    // The rule of the list that matches just this number, blocking, if there is one.
+    std::optional<BlockRule> blockingNumber(const QString& number) const;
+
+private:
+    // The rules of one verdict, ready to match.
+    struct Side {
+        QHash<QString, qint64> numbers;          // by key
+        QHash<QString, qint64> prefixes;         // "+1900" or "1900"
+        QList<std::pair<QString, qint64>> names; // folded to lower case
+        qint64 withheld = 0, outOfArea = 0, noCallerId = 0;
+        void clear() { *this = Side(); }
+    };
+    // What makes two rules of a kind the same rule: a number's key, a prefix's digits, a text in lower case.
+    QString keyOf(BlockRule::Match match, const QString& pattern) const;
+    void load() const;
+    std::optional<qint64> match(const Side& side, const Caller& caller) const;
+    bool checkRule(BlockRule& rule, QString* error) const;
+    bool canChange(const QString& what, QString* error) const;
+    bool run(QSqlQuery& query, const QString& what, QString* error);
+    void count(qint64 rowId);
+
+    CallStore& m_store;
+    Clock& m_clock;
+    bool m_allowPhoneList = true;
+    mutable Side m_allow, m_block;
+    mutable QString m_loadedFor; // the database and region the rules were read for; empty: read again
+};
