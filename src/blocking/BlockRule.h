@@ -17,12 +17,12 @@ struct BlockRule {
     };
     qint64 rowId = 0;
     Match match = Match::Number;
-    QString pattern; // the number, prefix or text; empty where the match needs none
+    QString pattern = {}; // the number, prefix or text; empty where the match needs none
     bool allow = false;
-    QString note;
-    QDateTime added;
+    QString note = {};
+    QDateTime added = {};
     qint64 matches = 0;
-    QDateTime lastMatch;
+    QDateTime lastMatch = {};
 
     static bool needsPattern(Match match)
     {

@@ -303,8 +303,19 @@ private slots:
         QFETCH(QStringList, rows);
         TestCore program;
         program.load();
-        program.startMonitoring();
         QString error;
+        QStringList rings; // where a script names them, as the rings counted them
+        for (const QString& line : script.split('\n')) {
+            if (line.startsWith("# block: "))
+                QVERIFY2(program.core().blockList().add({0, BlockRule::Match::Number, line.mid(9)}, &error),
+                         qPrintable(error));
+            if (line.startsWith("# rings: "))
+                rings = line.mid(9).split(' ');
+        }
+        program.startMonitoring();
+        QStringList rang;
+        connect(&program.core().monitor(), &LineMonitor::rang, this,
+                [&](int count) { rang << QString::number(count); });
         const QList<ScenarioPlayer::Step> steps = ScenarioPlayer::parse(script, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         program.playScenario(steps);
@@ -312,6 +323,8 @@ private slots:
         for (int i = 0; i < rows.size(); ++i)
             expected << QString::number(i + 1) + "|" + rows.at(i);
         QCOMPARE(program.calls(), expected);
+        if (!rings.isEmpty())
+            QCOMPARE(rang, rings);
     }
 
     // A locked database loses no call: the calls are shown, held and written once it is free again. An end

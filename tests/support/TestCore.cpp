@@ -61,8 +61,9 @@ void TestCore::play(const QByteArray& lines)
 {
     QList<ScenarioPlayer::Step> steps;
     for (const QByteArray& line : lines.split('\n'))
-        steps << (line == "wait" ? ScenarioPlayer::Step{ScenarioPlayer::Step::Wait, {}, 9000}
-                                 : ScenarioPlayer::Step{ScenarioPlayer::Step::Line, line, 0});
+        steps << (line.startsWith("wait")
+                      ? ScenarioPlayer::Step{ScenarioPlayer::Step::Wait, {}, line.size() > 5 ? line.mid(5).toInt() : 9000}
+                      : ScenarioPlayer::Step{ScenarioPlayer::Step::Line, line, 0});
     playScenario(steps);
 }
 
@@ -79,6 +80,7 @@ void TestCore::playScenario(const QList<ScenarioPlayer::Step>& steps)
         case ScenarioPlayer::Step::Wait:
             TestSupport::waitForQuietLine(modem); // the lines before it are read before time passes
             clock.advance(step.waitMs);
+            modem.timePasses(step.waitMs);
             break;
         case ScenarioPlayer::Step::Unplug:
             TestSupport::waitForQuietLine(modem);
@@ -99,5 +101,5 @@ void TestCore::addEntries(const QStringList& rows)
 QStringList TestCore::calls() const
 {
     return TestSupport::readRows(databasePath(),
-                                 QStringLiteral("SELECT id, number, name FROM PhoneCalls ORDER BY rowid"));
+                                 QStringLiteral("SELECT id, number, name || coalesce('|' || blocked, '') FROM PhoneCalls ORDER BY rowid"));
 }

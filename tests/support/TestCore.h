@@ -26,7 +26,8 @@ public:
     virtual void load();
     CallerIdService& core() { return *m_core; }
     void startMonitoring();
-    // Modem lines, one per line of text; a line "wait" lets nine seconds pass.
+    // Modem lines, one per line of text; a line "wait" lets nine seconds pass, "wait MS" so many
+    // milliseconds.
     void play(const QByteArray& lines);
     // A simulator script, its waits passing in simulated time.
     void playScenario(const QList<ScenarioPlayer::Step>& steps);
@@ -34,7 +35,7 @@ public:
     void addEntries(const QStringList& rows);
 
     QString databasePath() const { return dir.filePath(QStringLiteral("callerid.mdb")); }
-    // PhoneCalls as "id|number|name".
+    // PhoneCalls as "id|number|name", and "|mark" for a blocked call.
     QStringList calls() const;
 
     QTemporaryDir dir;

@@ -17,6 +17,8 @@ ModemProfile ModemProfile::fromText(const QString& text, QString* error)
             profile.silent = true;
         else if (item == QLatin1String("reset-error"))
             profile.errorOnReset = true;
+        else if (item == QLatin1String("hangup-error"))
+            profile.errorOnHangUp = true;
         else if (error)
             *error = QStringLiteral("unknown profile item '%1'").arg(item);
     }

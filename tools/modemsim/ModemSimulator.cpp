@@ -93,7 +93,17 @@ void ModemSimulator::sendRaw(const QByteArray& bytes)
 
 void ModemSimulator::sendLine(const QByteArray& line)
 {
+    if (m_cutOff && line.trimmed().startsWith("RING"))
+        return;
+    if (line.contains('=') || line.contains(':'))
+        m_cutOff = false; // a caller-ID line: the next call
     write(m_profile.crOnly ? line + '\r' : "\r\n" + line + "\r\n");
+}
+
+void ModemSimulator::timePasses(int ms)
+{
+    if (ms > kRingCycleMs)
+        m_cutOff = false;
 }
 
 void ModemSimulator::readCommands()
@@ -124,10 +134,15 @@ void ModemSimulator::answer(const QString& command)
     if (m_profile.silent)
         return;
     bool ok = true;
+    const bool takesLine = command.compare(QLatin1String("ATH1"), Qt::CaseInsensitive) == 0
+                           || command.compare(QLatin1String("ATA"), Qt::CaseInsensitive) == 0;
     if (command.compare(QLatin1String("ATZ"), Qt::CaseInsensitive) == 0)
         ok = !m_profile.errorOnReset;
+    else if (takesLine || command.compare(QLatin1String("ATH0"), Qt::CaseInsensitive) == 0)
+        ok = !m_profile.errorOnHangUp;
     else if (command.compare(QLatin1String("AT"), Qt::CaseInsensitive) != 0)
         ok = m_profile.acceptedCommands.contains(command);
+    m_cutOff = m_cutOff || (ok && takesLine);
     sendLine(ok ? "OK" : "ERROR");
 }
 

@@ -10,7 +10,9 @@
 class QSocketNotifier;
 
 // A modem on a pseudo-terminal: answers AT commands per its profile and sends whatever lines a test or a
-// script asks of it. Its device path opens like a serial port.
+// script asks of it. Its device path opens like a serial port. Taking the line (ATH1 or ATA) cuts the
+// caller off: the call's further rings are not sent, until the next caller-ID line or a pause longer
+// than a ring cycle.
 class ModemSimulator : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     int bytesInFlight() const;
 
     QStringList commandsReceived() const { return m_commands; }
+    // A pause in the script: one longer than a ring cycle means the caller has gone.
+    void timePasses(int ms);
+    static constexpr int kRingCycleMs = 6000;
 
 signals:
     void commandReceived(const QString& command);
@@ -51,4 +56,6 @@ private:
     QByteArray m_outgoing;
     QByteArray m_commandBuffer;
     QStringList m_commands;
+    // The line was taken (ATH1, ATA): the caller is cut off, and rings no more.
+    bool m_cutOff = false;
 };

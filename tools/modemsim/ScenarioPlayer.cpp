@@ -92,6 +92,7 @@ void ScenarioPlayer::playNext()
             m_modem.unplug();
             break;
         case Step::Wait:
+            m_modem.timePasses(step.waitMs);
             m_timer->start(step.waitMs);
             return;
         }

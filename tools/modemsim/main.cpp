@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption profileOption(
         QStringLiteral("profile"),
         QStringLiteral(
-            "How the modem answers: accept=CMD1:CMD2, accept-none, echo, cr, silent, reset-error."),
+            "How the modem answers: accept=CMD1:CMD2, accept-none, echo, cr, silent, reset-error, hangup-error."),
         QStringLiteral("items"));
     const QCommandLineOption scriptOption(QStringLiteral("script"), QStringLiteral("Play this call script."),
                                           QStringLiteral("file"));
