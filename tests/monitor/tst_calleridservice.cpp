@@ -19,6 +19,10 @@ using StartUp = std::tuple<QString, QString, QStringList>;
 // played; what is said of the call.
 using Announced = std::tuple<QByteArray, QByteArray, bool, QStringList, QString>;
 
+// The settings stored; the modem's profile (empty for the usual one); the lines of the calls; the commands
+// sent after the start; the calls logged; what was said; what the user was told, in part.
+using Blocked = std::tuple<QString, QString, QByteArray, QStringList, QStringList, QStringList, QStringList>;
+
 // The chosen port and command (port 0: no line chosen, -1: none given); the source typed; the region;
 // whether the settings can be written; then what is stored (CommPort, InitCallerID, Source, Region; empty
 // when refused), the device watched and how the refusal begins.
@@ -156,6 +160,75 @@ private slots:
         program.play("wait\n" + lines); // a second call sounds as the first
         QCOMPARE(program.sound.played, played + played);
         QCOMPARE(program.speechEnginesMade, 1);
+    }
+
+    // Blocked calls with each action, against two rules: a number, and a name text. What the modem was sent
+    // after the start, the calls, what was said, and what the user was told.
+    void blockedCallsGetTheirAction_data()
+    {
+        QTest::addColumn<Blocked>("row");
+        const auto row = [](const char* name, const Blocked& blocked) { QTest::newRow(name) << blocked; };
+        const QByteArray number = "RING\nNMBR=9005550100\nNAME=V2 CORP\nwait 4000\nRING";
+        row("hung up, a modem's own action",
+            {"", "", number, {"ATH1", "ATH0"}, {"1|9005550100|V2 CORP|HangUp"}, {}, {}});
+        row("hung up on a name that came after its number",
+            {"",
+             "",
+             "RING\nNMBR=5550111\nNAME=ACME TELEMARKETING\nwait 4000\nRING",
+             {"ATH1", "ATH0"},
+             {"1|5550111|ACME TELEMARKETING|HangUp"},
+             {},
+             {}});
+        row("silenced",
+            {"Properties/BlockAction=Silence", "", number, {}, {"1|9005550100|V2 CORP|Silence"}, {}, {}});
+        row("only marked", {"Properties/BlockAction=LogOnly",
+                            "",
+                            number,
+                            {},
+                            {"1|9005550100|V2 CORP|LogOnly"},
+                            {"say:V2 CORP is calling"},
+                            {}});
+        row("a caller the rules let through", {"",
+                                               "",
+                                               "RING\nNMBR=5550199\nNAME=DOE JOHN",
+                                               {},
+                                               {"1|5550199|DOE JOHN"},
+                                               {"say:DOE JOHN is calling"},
+                                               {}});
+        row("a modem that will not hang up: silenced instead, and said once",
+            {"",
+             "accept=AT#CID=1,hangup-error",
+             number + "\nwait\n" + number,
+             {"ATH1", "ATA", "ATH1", "ATA"},
+             {"1|9005550100|V2 CORP|Silence", "2|9005550100|V2 CORP|Silence"},
+             {},
+             {"did not hang up on a blocked caller: it refused ATH1 and ATA."}});
+    }
+
+    void blockedCallsGetTheirAction()
+    {
+        QFETCH(Blocked, row);
+        const auto& [stored, profile, lines, commands, calls, said, told] = row;
+        TestCore program(profile.isEmpty() ? QStringLiteral("accept=AT#CID=1") : profile);
+        program.store(stored);
+        program.load();
+        QString error;
+        for (const BlockRule& rule : {BlockRule{0, BlockRule::Match::Number, "900-555-0100"},
+                                      BlockRule{0, BlockRule::Match::NameContains, "telemarket"}})
+            QVERIFY2(program.core().blockList().add(rule, &error), qPrintable(error));
+        program.startMonitoring();
+        program.clock.advance(1500); // the welcome is said
+        program.spoken.clear();
+        program.told.clear();
+        const qsizetype sent = program.modem.commandsReceived().size();
+        program.play(lines);
+        program.clock.advance(1500);
+        QCOMPARE(program.modem.commandsReceived().mid(sent), commands);
+        QCOMPARE(program.calls(), calls);
+        QCOMPARE(program.spoken.filter("say:"), said);
+        QCOMPARE(program.told.size(), told.size());
+        for (int i = 0; i < told.size(); ++i)
+            QVERIFY2(program.told[i].contains(told[i]), qPrintable(program.told[i]));
     }
 
     void setupIsAppliedAllOrNothing_data()

@@ -1,3 +1,4 @@
+#include "BlockList.h"
 #include "FakeClock.h"
 #include "LineMonitor.h"
 #include "NcidLine.h"
@@ -105,6 +106,10 @@ private slots:
         TestDatabase watching;
         watching.addPhoneListEntries({"Ann|5551234|0"});
         LineMonitor monitor(watching.store, watching.clock);
+        BlockList blockList(watching.store, watching.clock); // which a watcher cannot hang up on: silenced
+        QString added;
+        QVERIFY(blockList.add({0, BlockRule::Match::Number, "5550199"}, &added));
+        monitor.setBlocking(&blockList, BlockAction::None, {});
         monitor.setNcidServer("localhost", server.port());
         QSignalSpy calls(&monitor, &LineMonitor::callCompleted);
         monitor.startStopMonitoring();
@@ -117,8 +122,14 @@ private slots:
         server.announceCall({when, "5551234", "ANN SMITH", "555-1234", "Springfield"});
         server.announceCall({when, "Unavailable", "Unavailable"});
         server.announceCall({when, "No Number", "Unknown Caller"});
-        QTRY_COMPARE(watching.calls(), (QStringList{"1|5551234|Ann", "2|Unavailable|Unavailable",
-                                                    "3|No Number|Unknown Caller"}));
+        server.announceCall({when, "5550199", "DOE JOHN"});
+        for (const BlockAction blocked :
+             {BlockAction::HangUp, BlockAction::Silence}) // as the serving one blocked
+            server.announceCall({when, "9005550100", "V2 CORP", {}, {}, blocked});
+        QTRY_COMPARE(watching.calls(),
+                     (QStringList{"1|5551234|Ann", "2|Unavailable|Unavailable", "3|No Number|Unknown Caller",
+                                  "4|5550199|DOE JOHN|Silence", "5|9005550100|V2 CORP|HangUp",
+                                  "6|9005550100|V2 CORP|Silence"}));
         const LoggedCall shown = calls.first().first().value<LoggedCall>(); // as the serving one tells it
         QCOMPARE(shown.shownNumber + '|' + shown.place, "555-1234|Springfield");
         server.announceRing(2);
@@ -268,9 +279,10 @@ private slots:
         QTest::newRow("UTF-8, and Latin-1 where it is not")
             << QByteArray("CID: *NMBR*V\xc3\xa4h*NAME*M\xfcller*")
             << QStringLiteral("call V\u00e4h|M\u00fcller");
-        for (const char* kind : {"HUP", "BLK", "PID", "WID"})
+        for (const auto& [kind, blocked] :
+             {std::pair{"HUP", " HangUp"}, {"BLK", " Silence"}, {"PID", ""}, {"WID", ""}})
             QTest::newRow(kind) << QByteArray(kind) + ": *DATE*12072026*NMBR*5550100*NAME*ANN*"
-                                << "call 5550100|ANN";
+                                << QString("call 5550100|ANN") + blocked;
         QTest::newRow("a ring") << QByteArray("CIDINFO: *LINE*POTS*RING*2*TIME*09:30:05*") << "ring 2";
         QTest::newRow("ringing over") << QByteArray("CIDINFO: *LINE*POTS*RING*0*") << "ring 0";
         QTest::newRow("greeting") << QByteArray("200 Server: ncidd (NCID) 1.14")
@@ -292,9 +304,11 @@ private slots:
         const QString told = message.shownNumber.isEmpty() && message.place.isEmpty()
                                  ? QString()
                                  : '|' + message.shownNumber + '|' + message.place;
-        const QString seen[] = {"greeting " + message.text, "end",
-                                "call " + message.number + '|' + message.name + told,
-                                "ring " + QString::number(message.ring), "other"};
+        const QString seen[] = {
+            "greeting " + message.text, "end",
+            "call " + message.number + '|' + message.name + told
+                + (message.blocked == BlockAction::None ? QString() : ' ' + blockActionName(message.blocked)),
+            "ring " + QString::number(message.ring), "other"};
         QCOMPARE(seen[int(message.kind)], read);
     }
 

@@ -61,9 +61,10 @@ void TestCore::play(const QByteArray& lines)
 {
     QList<ScenarioPlayer::Step> steps;
     for (const QByteArray& line : lines.split('\n'))
-        steps << (line.startsWith("wait")
-                      ? ScenarioPlayer::Step{ScenarioPlayer::Step::Wait, {}, line.size() > 5 ? line.mid(5).toInt() : 9000}
-                      : ScenarioPlayer::Step{ScenarioPlayer::Step::Line, line, 0});
+        steps << (line.startsWith("wait") ? ScenarioPlayer::Step{ScenarioPlayer::Step::Wait,
+                                                                 {},
+                                                                 line.size() > 5 ? line.mid(5).toInt() : 9000}
+                                          : ScenarioPlayer::Step{ScenarioPlayer::Step::Line, line, 0});
     playScenario(steps);
 }
 
@@ -100,6 +101,5 @@ void TestCore::addEntries(const QStringList& rows)
 
 QStringList TestCore::calls() const
 {
-    return TestSupport::readRows(databasePath(),
-                                 QStringLiteral("SELECT id, number, name || coalesce('|' || blocked, '') FROM PhoneCalls ORDER BY rowid"));
+    return TestSupport::readRows(databasePath(), TestSupport::kCallRows);
 }

@@ -35,7 +35,7 @@ public:
     void addEntries(const QStringList& rows);
 
     QString databasePath() const { return dir.filePath(QStringLiteral("callerid.mdb")); }
-    // PhoneCalls as "id|number|name", and "|mark" for a blocked call.
+    // PhoneCalls, as kCallRows reads them.
     QStringList calls() const;
 
     QTemporaryDir dir;

@@ -23,6 +23,5 @@ void TestDatabase::addPhoneListEntries(const QStringList& entries)
 
 QStringList TestDatabase::calls() const
 {
-    return TestSupport::readRows(path(),
-                                 QStringLiteral("SELECT id, number, name FROM PhoneCalls ORDER BY rowid"));
+    return TestSupport::readRows(path(), TestSupport::kCallRows);
 }

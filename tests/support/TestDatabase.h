@@ -14,7 +14,7 @@ public:
     QString path() const { return m_dir.filePath(QStringLiteral("callerid.mdb")); }
     // Entries as "Name|number|sound", sound 1 or 0, numbered from 1.
     void addPhoneListEntries(const QStringList& entries);
-    // PhoneCalls as "id|number|name" in natural order.
+    // PhoneCalls in natural order, as kCallRows reads them.
     QStringList calls() const;
 
     FakeClock clock;

@@ -38,6 +38,9 @@ QByteArray fileBytes(const QString& path);
 // Writes a file, making its folder first.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// PhoneCalls' rows as "id|number|name", and "|mark" for a blocked call.
+inline const QString kCallRows =
+    QStringLiteral("SELECT id, number, name || coalesce('|' || blocked, '') FROM PhoneCalls ORDER BY rowid");
 // Rows of a table read through a connection of its own, each row's fields joined by '|'.
 QStringList readRows(const QString& databasePath, const QString& sql);
 
