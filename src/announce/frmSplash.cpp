@@ -67,6 +67,14 @@ frmSplash::frmSplash(const SkinStore& skins, QWidget* parent)
     imgClose = ImageButton::addWindowBox(this, m_skins, QStringLiteral("imgClose"), QStringLiteral("Close"),
                                          QRect(248, 0, 25, 25), {SkinStore::CloseUp, SkinStore::CloseDown},
                                          [this] { close(); });
+    lblBlock = new ButtonLabel(QStringLiteral("<u>Block</u>"), this);
+    lblBlock->setObjectName(QStringLiteral("lblBlock"));
+    lblBlock->setGeometry(kMargin, 4, 44, 20);
+    lblBlock->setToolTip(QStringLiteral("Block this caller"));
+    lblBlock->setCursor(Qt::PointingHandCursor);
+    Accessibility::setRole(lblBlock, QAccessible::Link);
+    lblBlock->setAccessibleName(lblBlock->toolTip());
+    connect(lblBlock, &ButtonLabel::clicked, this, &frmSplash::blockRequested);
 }
 
 void frmSplash::Form_Load(const QString& callName, const QString& number)

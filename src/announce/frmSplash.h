@@ -23,6 +23,11 @@ public:
     QLabel* lblname = nullptr;
     QLabel* lblnumber = nullptr;
     ButtonLabel* imgClose = nullptr;
+    ButtonLabel* lblBlock = nullptr;
+
+signals:
+    // "Block": the user wants no more calls from this caller.
+    void blockRequested();
 
 private:
     const SkinStore& m_skins;

@@ -1,9 +1,11 @@
 #include "BlockList.h"
 
+#include "BlockListCsv.h"
 #include "CallRules.h"
 #include "CallSchema.h"
 #include "CallStore.h"
 #include "Clock.h"
+#include "PlainFile.h"
 #include "SqliteDatabase.h"
 
 #include <QSqlError>
@@ -325,4 +327,65 @@ void BlockList::count(qint64 rowId)
     query.addBindValue(m_clock.now().toString(CallSchema::kDateTimeFormat));
     query.addBindValue(rowId);
     query.exec();
+}
+
+BlockRule BlockList::ruleToBlock(const QString& number, const QString& name) const
+{
+    const bool named = name != CallRules::kUnknownCaller && name != CallRules::kUnavailable
+                       && name != CallRules::kBlocked && !name.isEmpty();
+    BlockRule rule{0, BlockRule::Match::Number, number, false, named ? name : QString()};
+    if (number == CallRules::kBlocked)
+        rule.match = BlockRule::Match::Withheld;
+    else if (number == CallRules::kUnavailable)
+        rule.match = BlockRule::Match::OutOfArea;
+    else if (m_store.numbers().key(number).isEmpty())
+        rule = named ? BlockRule{0, BlockRule::Match::NameContains, name}
+                     : BlockRule{0, BlockRule::Match::NoCallerId};
+    return rule;
+}
+
+namespace
+{
+
+// A CSV file of rules: far larger than any list a person keeps.
+constexpr qint64 kMaxCsvBytes = 16 * 1024 * 1024;
+
+} // namespace
+
+bool BlockList::importFile(const QString& path, int* added, QString* error)
+{
+    *added = 0;
+    const std::optional<QByteArray> bytes = PlainFile::read(path, kMaxCsvBytes, error);
+    if (!bytes) {
+        *error = QStringLiteral("Cannot import %1: %2.\nNothing was added.").arg(path, *error);
+        return false;
+    }
+    const BlockListCsv::Contents contents = BlockListCsv::read(*bytes);
+    QStringList refused = contents.badLines;
+    for (const BlockRule& rule : contents.rules) {
+        QString why;
+        if (add(rule, &why))
+            ++*added;
+        else
+            refused << rule.matchText() + QStringLiteral(": ") + why.section(QLatin1Char('\n'), 0, 0);
+    }
+    error->clear();
+    if (!refused.isEmpty())
+        *error = QStringLiteral("%1 of the rules in %2 were not added:\n%3")
+                     .arg(refused.size())
+                     .arg(path, refused.mid(0, 10).join(QLatin1Char('\n'))
+                                    + (refused.size() > 10 ? QStringLiteral("\n...") : QString()));
+    return true;
+}
+
+bool BlockList::exportFile(const QString& path, QString* error) const
+{
+    const QList<BlockRule> all = rules(error);
+    if (!error->isEmpty())
+        return false;
+    if (PlainFile::write(path, BlockListCsv::write(all), error))
+        return true;
+    *error =
+        QStringLiteral("Cannot export the block list to %1: %2.\nChoose another file.").arg(path, *error);
+    return false;
 }

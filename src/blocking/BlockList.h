@@ -44,6 +44,13 @@ public:
     qint64 add(BlockRule rule, QString* error);
     bool update(const BlockRule& rule, QString* error);
     bool remove(qint64 rowId, QString* error);
+    // A rule that blocks this caller of the call log: its number, or the withheld, out-of-area or
+    // number-less caller it stands for; the caller's name is its note.
+    BlockRule ruleToBlock(const QString& number, const QString& name) const;
+    // The rules of a CSV file, added; what was not added, and why, in *error. False when the file cannot
+    // be read at all.
+    bool importFile(const QString& path, int* added, QString* error);
+    bool exportFile(const QString& path, QString* error) const;
     // The rule of the list that matches just this number, blocking, if there is one.
     std::optional<BlockRule> blockingNumber(const QString& number) const;
 

@@ -27,6 +27,7 @@ void MainDialogs::closeDatabaseWindows()
 {
     delete m_usersList;
     delete m_report;
+    delete m_blockList;
 }
 
 template <typename Window, typename Make> void MainDialogs::open(QPointer<Window>& window, Make make)
@@ -65,6 +66,15 @@ void MainDialogs::openCommSetup()
         auto* setup = new CommSetup(m_skins, m_core);
         setup->Form_Load();
         return setup;
+    });
+}
+
+void MainDialogs::openBlockList()
+{
+    open(m_blockList, [this] {
+        auto* list = new frmBlockList(m_skins, m_core.blockList());
+        list->Form_Load();
+        return list;
     });
 }
 

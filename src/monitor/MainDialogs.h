@@ -2,6 +2,7 @@
 
 #include "CommSetup.h"
 #include "frmAbout.h"
+#include "frmBlockList.h"
 #include "frmReport.h"
 #include "frmUsersList.h"
 
@@ -27,6 +28,7 @@ public:
     void openReport();
     void openCommSetup();
     void openAbout();
+    void openBlockList();
     // The windows that use the database connection, before it closes.
     void closeDatabaseWindows();
 
@@ -34,6 +36,7 @@ public:
     frmReport* report() const { return m_report; }
     CommSetup* commSetup() const { return m_commSetup; }
     frmAbout* about() const { return m_about; }
+    frmBlockList* blockList() const { return m_blockList; }
 
 private:
     template <typename Window, typename Make> void open(QPointer<Window>& window, Make make);
@@ -47,4 +50,5 @@ private:
     QPointer<frmReport> m_report;
     QPointer<CommSetup> m_commSetup;
     QPointer<frmAbout> m_about;
+    QPointer<frmBlockList> m_blockList;
 };

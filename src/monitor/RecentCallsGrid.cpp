@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -21,7 +22,7 @@ const QString kHeader[3] = {QStringLiteral("Date & Time"), QStringLiteral("Calle
 
 RecentCallsModel::Row rowOf(const LoggedCall& call)
 {
-    return {call.dateTime, call.number, call.name, call.numberAsShown(), call.placeIfUnknown()};
+    return {call.dateTime, call.number, call.name, call.numberAsShown(), call.placeIfUnknown(), call.blocked};
 }
 
 // The current cell framed solidly in the skin's highlight colour, 8:1 against the white cells, instead of
@@ -60,8 +61,24 @@ QVariant RecentCallsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::ToolTipRole && !row(index.row()).place.isEmpty())
-        return row(index.row()).place;
+    const Row& shown = row(index.row());
+    // A blocked call is struck through, and its tooltip (which a screen reader reads) says how it was
+    // stopped.
+    if (role == Qt::FontRole && shown.blocked != BlockAction::None) {
+        QFont struck;
+        struck.setStrikeOut(true);
+        return struck;
+    }
+    if (role == Qt::ToolTipRole && (shown.blocked != BlockAction::None || !shown.place.isEmpty())) {
+        QStringList tip;
+        if (shown.blocked != BlockAction::None)
+            tip << (shown.blocked == BlockAction::HangUp    ? QStringLiteral("Blocked: hung up")
+                    : shown.blocked == BlockAction::Silence ? QStringLiteral("Blocked: not shown or said")
+                                                            : QStringLiteral("Blocked: only marked"));
+        if (!shown.place.isEmpty())
+            tip << shown.place;
+        return tip.join(QLatin1Char('\n'));
+    }
     if (role != Qt::DisplayRole)
         return {};
     return text(index.row(), index.column());
@@ -145,7 +162,9 @@ QString RecentCallsGrid::TextMatrix(int row, int column) const
 LoggedCall RecentCallsGrid::callAt(int row) const
 {
     const RecentCallsModel::Row& call = m_model.row(row - 1);
-    return LoggedCall{call.dateTime, call.number, call.name};
+    LoggedCall logged{call.dateTime, call.number, call.name};
+    logged.blocked = call.blocked;
+    return logged;
 }
 
 void RecentCallsGrid::appendCall(const LoggedCall& call)
@@ -218,8 +237,26 @@ void RecentCallsGrid::FitGridColumns(const QFont& font, double twipsPerPixel)
     }
 }
 
+void RecentCallsGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex cell =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (!cell.isValid() || !m_model.row(cell.row()).dateTime.isValid())
+        return; // the empty row has no caller
+    // Shown without waiting on it: no event loop of its own while calls come in.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("&Block this caller"), kBlockKey, this,
+                    [this, row = cell.row() + 1] { emit blockRequested(row); });
+    menu->popup(event->globalPos());
+}
+
 void RecentCallsGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (QKeySequence(event->keyCombination()) == kBlockKey && currentIndex().isValid()) {
+        emit blockRequested(currentIndex().row() + 1);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || !currentIndex().isValid()) {
         QTableView::keyPressEvent(event);

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QKeySequence>
 #include <QMap>
 #include <QTableView>
 
@@ -22,6 +23,7 @@ public:
         QString name;
         QString shownNumber; // as people read it
         QString place;       // an unknown caller's, for the tooltip
+        BlockAction blocked = BlockAction::None;
     };
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -49,6 +51,7 @@ class RecentCallsGrid : public QTableView
 public:
     // The latest calls only, so a monitor left running for years stays small.
     static constexpr int kMaxCalls = 32000;
+    static inline const QKeySequence kBlockKey = QKeySequence(Qt::CTRL | Qt::Key_B);
     enum Column { DateTimeColumn, NumberColumn, NameColumn };
 
     explicit RecentCallsGrid(QWidget* parent = nullptr);
@@ -71,10 +74,13 @@ public:
 signals:
     // A double click on a cell, by grid row (the header is row 0) and column.
     void cellDoubleClicked(int row, int column);
+    // "Block this caller", from the row's menu or Ctrl+B.
+    void blockRequested(int row);
 
 protected:
     // Enter on a row does what a double click on its name does.
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int textWidthTwips(const QString& text) const;

@@ -21,7 +21,7 @@ namespace
 {
 
 constexpr int kWidthTwips = 5900;
-constexpr int kHeightTwips = 3600;
+constexpr int kHeightTwips = 3960;
 constexpr int kButtonWidth = 119;
 constexpr int kButtonHeight = 22;
 
@@ -104,6 +104,8 @@ void frmLineInfo::createControls()
          &frmLineInfo::openAbout},
         {imgExit, lblExit, "imgExit lblExit", "Exit", "End Program", 260, 196, Qt::Key_X, false,
          &frmLineInfo::exitProgram},
+        {imgBlockList, lblBlockList, "imgBlockList lblBlockList", "Block List...",
+         "Blocked and allowed callers", 8, 220, Qt::Key_B, false, &frmLineInfo::openBlockList},
     };
     for (const auto& command : commands) {
         const QStringList names = QString::fromLatin1(command.names).split(QLatin1Char(' '));
@@ -132,12 +134,15 @@ void frmLineInfo::createControls()
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     Accessibility::setRole(lblStatus, QAccessible::StatusBar);
-    lblStatus->setGeometry(8, 220, 377, 18);
+    lblStatus->setGeometry(8, 244, 377, 18);
     QFont statusFont = lblStatus->font();
     statusFont.setPointSizeF(statusFont.pointSizeF() * 0.85);
     lblStatus->setFont(statusFont);
 
     connect(FlexGrid, &RecentCallsGrid::cellDoubleClicked, this, &frmLineInfo::FlexGrid_DblClick);
+    connect(FlexGrid, &RecentCallsGrid::blockRequested, this,
+            [this](int row) { blockCaller(FlexGrid->callAt(row)); });
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &frmLineInfo::undoBlock);
     // The pop-up never takes the keyboard, so Escape in this window closes it.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &frmLineInfo::closeSplash);
@@ -162,12 +167,18 @@ void frmLineInfo::wireCore()
     connect(&m_core, &CallerIdService::callCompleted, this, [this](const LoggedCall& call) {
         FlexGrid->appendCall(call);
         fitGridColumns();
-        showSplash(call);
+        if (!call.silenced())
+            showSplash(call);
+        if (m_dialogs.blockList())
+            m_dialogs.blockList()->refresh(); // its counts
     });
     connect(&m_core, &CallerIdService::callUpdated, this, [this](const LoggedCall& call) {
         FlexGrid->updateLastCall(call);
         fitGridColumns();
-        if (m_splash)
+        m_splashCall = call;
+        if (call.silenced())
+            closeSplash();
+        else if (m_splash)
             m_splash->updateCaller(call.name, popUpNumber(call));
     });
     connect(&m_core, &CallerIdService::callOver, this, &frmLineInfo::closeSplash);
@@ -215,8 +226,14 @@ void frmLineInfo::Form_Unload()
 void frmLineInfo::showSplash(const LoggedCall& call)
 {
     // Each call is logged once, so every showing is a new caller: the pop-up loads for it.
-    if (!m_splash)
+    if (!m_splash) {
         m_splash = new frmSplash(m_skins);
+        connect(m_splash, &frmSplash::blockRequested, this, [this] {
+            closeSplash();
+            blockCaller(m_splashCall);
+        });
+    }
+    m_splashCall = call;
     m_splash->Form_Load(call.name, popUpNumber(call));
 }
 
@@ -241,6 +258,42 @@ void frmLineInfo::showMonitoringState(bool monitoring)
 void frmLineInfo::showStatus(const QString& text)
 {
     ElidedText::show(lblStatus, text, lblStatus->width());
+    m_undoableBlock = 0; // Undo goes with the status that offers it
+}
+
+void frmLineInfo::blockCaller(const LoggedCall& call)
+{
+    if (!call.dateTime.isValid())
+        return;
+    BlockList& list = m_core.blockList();
+    const BlockRule rule = list.ruleToBlock(call.number, call.name);
+    QString error;
+    const qint64 added = list.add(rule, &error);
+    if (!added) {
+        MessageBox::show(this, QStringLiteral("Cannot block %1: %2").arg(rule.matchText(), error),
+                         MessageBox::Icon::Warning);
+        return;
+    }
+    showStatus(QStringLiteral("Blocked %1. Ctrl+Z undoes it.").arg(rule.matchText()));
+    m_undoableBlock = added;
+    if (m_dialogs.blockList())
+        m_dialogs.blockList()->refresh();
+}
+
+void frmLineInfo::undoBlock()
+{
+    const qint64 rule = m_undoableBlock;
+    const std::optional<BlockRule> blocked = m_core.blockList().rule(rule);
+    QString error;
+    if (!rule || !blocked)
+        return;
+    if (!m_core.blockList().remove(rule, &error)) {
+        MessageBox::show(this, error, MessageBox::Icon::Warning);
+        return;
+    }
+    showStatus(QStringLiteral("%1 is no longer blocked.").arg(blocked->matchText()));
+    if (m_dialogs.blockList())
+        m_dialogs.blockList()->refresh();
 }
 
 void frmLineInfo::fitGridColumns()

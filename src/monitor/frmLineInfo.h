@@ -51,6 +51,8 @@ public:
     ButtonLabel* lblAbout = nullptr;
     ButtonLabel* imgExit = nullptr;
     ButtonLabel* lblExit = nullptr;
+    ButtonLabel* imgBlockList = nullptr;
+    ButtonLabel* lblBlockList = nullptr;
     ButtonLabel* ImgMinimize = nullptr;
     ButtonLabel* imgClose = nullptr;
 
@@ -88,6 +90,10 @@ private:
     void openReport() { m_dialogs.openReport(); }
     void openPhoneList() { m_dialogs.openPhoneList(); }
     void openAbout() { m_dialogs.openAbout(); }
+    void openBlockList() { m_dialogs.openBlockList(); }
+    // A block list rule for the call's caller, which Ctrl+Z removes while the status line offers it.
+    void blockCaller(const LoggedCall& call);
+    void undoBlock();
     void exitProgram() { emit exitRequested(); }
     void minimizeWindow() { showMinimized(); }
 
@@ -99,6 +105,8 @@ private:
     QList<ImageButton::Parts> m_refusedWhileMonitoring; // Setup, Calls Database, Phone List
     TrayIcon m_tray;
     QPointer<frmSplash> m_splash;
+    LoggedCall m_splashCall;
+    qint64 m_undoableBlock = 0;
     MainDialogs m_dialogs;
     bool m_loaded = false;
     bool m_startedAtLogin = false;

@@ -15,7 +15,7 @@ namespace
 QString backgroundFor(const QString& formName)
 {
     if (formName == QLatin1String("frmLineInfo") || formName == QLatin1String("frmCommManual")
-        || formName == QLatin1String("frmUsersList"))
+        || formName == QLatin1String("frmUsersList") || formName == QLatin1String("frmBlockList"))
         return QStringLiteral("385x281.Jpg");
     if (formName == QLatin1String("frmAbout") || formName == QLatin1String("frmReport")
         || formName == QLatin1String("CommSetup"))

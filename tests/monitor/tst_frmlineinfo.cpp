@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QScreen>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -85,7 +86,7 @@ private slots:
         QTest::newRow("on the screen") << "Left=1500;Top=3000" << QPoint(100, 200) << false;
         QTest::newRow("on a screen that is gone") << "Left=90000;Top=3000" << QPoint(0, 0) << false;
         QTest::newRow("partly off the screen (saved at another scale): wholly on it")
-            << "Left=10500;Top=10500" << QPoint(800 - 393, 800 - 240) << false; // offscreen is 800 by 800
+            << "Left=10500;Top=10500" << QPoint(800 - 393, 800 - 264) << false; // offscreen is 800 by 800
         QTest::newRow("half a position is none") << "Top=3000" << QPoint(0, 0) << false;
         QTest::newRow("a minimised window stores nothing at the end") << "Top=3000" << QPoint(0, 0) << true;
     }
@@ -196,6 +197,43 @@ private slots:
 
     // The newest call is always in view, whatever the names before it; a double click on "Unknown Caller"
     // offers its number to the phone list, and nothing else does.
+    // A caller blocked from the pop-up, let through again with Ctrl+Z, blocked from the grid's row; the next
+    // call from that number is hung up on, shown struck through and without a pop-up.
+    void blockingACaller()
+    {
+        TestProgram program;
+        program.load();
+        frmLineInfo& window = *program.window;
+        program.startMonitoring();
+        const QString status = "Blocked 3125550199. Ctrl+Z undoes it.";
+        program.play("RING\nNMBR=3125550199\nNAME=V2 CORP");
+        Mouse::click(window.splash()->lblBlock);
+        QTRY_VERIFY(!window.splash());
+        QCOMPARE(window.lblStatus->text(), status);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(&window, QKeySequence::Undo);
+        QCOMPARE(window.lblStatus->text(), "3125550199 is no longer blocked.");
+        QCOMPARE(program.core().blockList().rules(nullptr).size(), 0);
+
+        window.FlexGrid->setFocus();
+        window.FlexGrid->setCurrentIndex(window.FlexGrid->model()->index(0, 1));
+        QTest::keySequence(window.FlexGrid, RecentCallsGrid::kBlockKey);
+        QCOMPARE(window.lblStatus->text(), status);
+        QTest::keySequence(window.FlexGrid, RecentCallsGrid::kBlockKey); // once is enough
+        QCOMPARE(program.messages.last(),
+                 "Cannot block 3125550199: The block list already blocks 3125550199.\n"
+                 "Change that rule instead.");
+        program.play("wait\nRING\nNMBR=3125550199\nNAME=V2 CORP");
+        QVERIFY(!window.splash());
+        QCOMPARE(program.calls().last(), "2|3125550199|V2 CORP|HangUp");
+        const QModelIndex blocked = window.FlexGrid->model()->index(1, 2);
+        QVERIFY(blocked.data(Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(blocked.data(Qt::ToolTipRole).toString(), "Blocked: hung up");
+        QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(window.dialogs().blockList()->lstRules->topLevelItem(0)->text(2), "1"); // its count
+    }
+
     void theGridOfARun()
     {
         TestProgram program;
@@ -255,7 +293,7 @@ private slots:
                  (QStringList{"FlexGrid Table \"Recent calls\"", "imgstart Button \"Start\"",
                               "imgComm Button \"Setup...\"", "ImgReport Button \"Calls Database...\"",
                               "imgList Button \"Phone List...\"", "imgabout Button \"About...\"",
-                              "imgExit Button \"Exit\""}));
+                              "imgExit Button \"Exit\"", "imgBlockList Button \"Block List...\""}));
         QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&window);
         QCOMPARE(shown->role(), QAccessible::Window);
         for (int i = 0; i < shown->childCount(); ++i) // nothing hidden that a screen reader would read out
@@ -282,7 +320,8 @@ private slots:
                                       [&] { return window.core().isMonitoring(); }));
         QCOMPARE(tabStops(&window),
                  (QStringList{"imgstart Button \"Stop\"", "imgabout Button \"About...\"",
-                              "imgExit Button \"Exit\"", "FlexGrid Table \"Recent calls\""}));
+                              "imgExit Button \"Exit\"", "imgBlockList Button \"Block List...\"",
+                              "FlexGrid Table \"Recent calls\""}));
         // Setup, Calls Database and Phone List are refused while monitoring: greyed, disabled for a screen
         // reader, and a click opens nothing; About works.
         for (const auto& [picture, caption] : {std::pair{window.imgComm, window.lblComm},
@@ -371,6 +410,7 @@ private slots:
         QTest::newRow("calls database") << int(Qt::Key_C);
         QTest::newRow("setup") << int(Qt::Key_U);
         QTest::newRow("about") << int(Qt::Key_A);
+        QTest::newRow("block list") << int(Qt::Key_B);
     }
 
     // Each dialog opens over the main window; Tab reaches every control that takes the keyboard, each named
