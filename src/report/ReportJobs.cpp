@@ -31,10 +31,12 @@ int CallsJob::countCalls(QSqlDatabase& db, const CallRange& range, QString* erro
     return query.value(0).toInt();
 }
 
-ReportWriter::ReportWriter(QSqlDatabase db, const QString& path, const CallRange& range, QObject* parent)
+ReportWriter::ReportWriter(QSqlDatabase db, const QString& path, const CallRange& range, bool leaveOutBlocked,
+                           QObject* parent)
     : CallsJob(parent)
     , m_db(std::move(db))
     , m_range(range)
+    , m_leaveOutBlocked(leaveOutBlocked)
     , m_file(path)
     , m_encoder(std::make_unique<QStringEncoder>(QStringConverter::System))
 {
@@ -80,8 +82,11 @@ void ReportWriter::slice()
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT rowid, datetime, coalesce(number, '') || ' , ' || coalesce(name, "
                                  "'') || ' , ' FROM PhoneCalls "
-                                 "WHERE datetime >= ? AND datetime <= ? AND (datetime > ? OR rowid > ?) "
-                                 "ORDER BY datetime, rowid LIMIT %1")
+                                 "WHERE datetime >= ? AND datetime <= ? AND (datetime > ? OR rowid > ?) %1"
+                                 "ORDER BY datetime, rowid LIMIT %2")
+                      .arg(m_leaveOutBlocked
+                               ? QStringLiteral("AND %1 IS NULL ").arg(CallSchema::kBlockedField)
+                               : QString())
                       .arg(kRowsPerSlice));
     query.addBindValue(m_lastStored.isEmpty() ? m_range.storedStart() : m_lastStored);
     query.addBindValue(m_range.storedEnd());

@@ -45,7 +45,9 @@ class ReportWriter : public CallsJob
 {
     Q_OBJECT
 public:
-    ReportWriter(QSqlDatabase db, const QString& path, const CallRange& range, QObject* parent = nullptr);
+    // leaveOutBlocked: the calls the block list stopped are not reported.
+    ReportWriter(QSqlDatabase db, const QString& path, const CallRange& range, bool leaveOutBlocked = false,
+                 QObject* parent = nullptr);
     ~ReportWriter() override;
 
     // False with *error when the report cannot be begun. *anyCallFromStart tells whether some call lies
@@ -58,6 +60,7 @@ private:
 
     QSqlDatabase m_db;
     CallRange m_range;
+    bool m_leaveOutBlocked;
     QSaveFile m_file;
     std::unique_ptr<QStringEncoder> m_encoder;
     QString m_lastStored;

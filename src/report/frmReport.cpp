@@ -57,7 +57,7 @@ frmReport::frmReport(SkinStore& skins, CallStore& store, TextViewer& viewer, Clo
     , m_progressDelay(clock.createTimer())
 {
     lblcaption = ImageButton::setUpDialog(this, QStringLiteral("frmReport"), QStringLiteral("Calls Database"),
-                                          QSize(380, 165));
+                                          QSize(380, 185));
     lblStartDate = new QLabel(QStringLiteral("Start Date:"), this);
     lblStartDate->move(10, 26);
     txtStartDate = makeDatePicker(this, QStringLiteral("txtStartDate"), QDate(2001, 1, 1));
@@ -90,13 +90,22 @@ frmReport::frmReport(SkinStore& skins, CallStore& store, TextViewer& viewer, Clo
     button({imgClose, lblClose, QStringLiteral("Close"), QStringLiteral("Close"), at(258), Qt::Key_C,
             [this](bool) { closeWindow(); }});
 
+    const ImageButton::Parts leaveOut = ImageButton::addCheckBox(
+        this, QStringLiteral("imgLeaveOut"), {10, 122}, QStringLiteral("Leave blocked calls out"),
+        QRect(32, 116, 330, 28), QKeySequence(Qt::ALT | Qt::Key_L));
+    imgLeaveOut = leaveOut.image;
+    lblLeaveOut = leaveOut.label;
+    connect(imgLeaveOut, &ButtonLabel::released, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            ImageButton::setChecked(imgLeaveOut, m_skins, m_leaveOutBlocked = !m_leaveOutBlocked);
+    });
     progress = new QProgressBar(this);
-    progress->setGeometry(10, 122, 360, 14);
+    progress->setGeometry(10, 144, 360, 14);
     progress->setAccessibleName(QStringLiteral("Progress"));
     progress->hide();
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(10, 140, 360, 20);
+    lblStatus->setGeometry(10, 160, 360, 20);
     Accessibility::setRole(lblStatus, QAccessible::StatusBar);
     m_progressDelay->setSingleShot(true);
     connect(m_progressDelay.get(), &ClockTimer::timeout, progress, &QWidget::show);
@@ -107,6 +116,7 @@ frmReport::~frmReport() = default;
 void frmReport::Form_Load()
 {
     ImageButton::loadWindow(this, m_skins, m_buttons);
+    ImageButton::setChecked(imgLeaveOut, m_skins, m_leaveOutBlocked);
     lblcaption->move(8, 0);
     txtStartDate->setDate(QDate::currentDate());
     txtEndDate->setDate(QDate::currentDate());
@@ -143,7 +153,7 @@ void frmReport::CreateReport()
     const std::optional<CallRange> range = readRange();
     if (!range)
         return;
-    auto* writer = new ReportWriter(m_store.database(), m_reportPath, *range, this);
+    auto* writer = new ReportWriter(m_store.database(), m_reportPath, *range, m_leaveOutBlocked, this);
     bool anyCallFromStart = false;
     QString error;
     if (!writer->start(&anyCallFromStart, &error)) {

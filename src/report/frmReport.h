@@ -52,6 +52,8 @@ public:
     ButtonLabel* lblDelete = nullptr;
     ButtonLabel* imgClose = nullptr;
     ButtonLabel* lblClose = nullptr;
+    ButtonLabel* imgLeaveOut = nullptr;
+    ButtonLabel* lblLeaveOut = nullptr;
     QProgressBar* progress = nullptr;
     QLabel* lblStatus = nullptr;
 
@@ -68,4 +70,5 @@ private:
     std::unique_ptr<ClockTimer> m_progressDelay;
     QPointer<CallsJob> m_job;
     QList<ImageButton::Parts> m_buttons;
+    bool m_leaveOutBlocked = false;
 };

@@ -11,7 +11,7 @@
 namespace
 {
 
-// Calls as "yyyy-MM-dd HH:mm:ss|number|name", in this order.
+// Calls as "yyyy-MM-dd HH:mm:ss|number|name", and "|mark" for a blocked call, in this order.
 void addCalls(TestDatabase& db, const QStringList& calls)
 {
     QStringList rows;
@@ -23,11 +23,12 @@ void addCalls(TestDatabase& db, const QStringList& calls)
 // `count` calls at the same moment, numbered from 1.
 void addManyCalls(TestDatabase& db, int count, const QString& stored)
 {
-    QVERIFY(QSqlQuery(db.store.database())
-                .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                              "INSERT INTO PhoneCalls (id, datetime, number, name) SELECT i, '%2', i, 'x' FROM n")
-                          .arg(count)
-                          .arg(stored)));
+    QVERIFY(
+        QSqlQuery(db.store.database())
+            .exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "INSERT INTO PhoneCalls (id, datetime, number, name) SELECT i, '%2', i, 'x' FROM n")
+                      .arg(count)
+                      .arg(stored)));
 }
 
 CallRange range(const QString& start, const QString& end)
@@ -75,6 +76,15 @@ private slots:
                     .startsWith(QByteArray::number(CallsJob::kRowsPerSlice + 1) + " ,"));
         QCOMPARE(lines.at(count), QByteArray("7 , Odd , 2026-03-10 12:61:00\r"));
         QVERIFY(lines.at(count + 1).startsWith("last ,"));
+
+        // A blocked call is reported, or left out when asked.
+        addCalls(db, {"2026-03-10 14:00:00|9005550100|V2 CORP|HangUp"});
+        for (const bool leaveOut : {false, true}) {
+            ReportWriter again(db.store.database(), dir.filePath("CallLog.txt"),
+                               range("2026-03-10 14:00:00", "2026-03-10 23:59:59"), leaveOut);
+            QVERIFY(again.start(&any, &error));
+            QVERIFY(finish(again).startsWith(leaveOut ? "ok: 0 calls" : "ok: 1 call "));
+        }
     }
 
     // A report that cannot be written leaves what was there as it was: the earlier report when the table
