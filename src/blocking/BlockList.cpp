@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace
 {
@@ -49,17 +50,16 @@ BlockList::BlockList(CallStore& store, Clock& clock)
 BlockList::Verdict BlockList::judge(const Caller& caller)
 {
     load();
-    if (const std::optional<qint64> allowed = match(m_allow, caller)) {
-        count(*allowed);
-        return {false, *allowed};
-    }
-    if (caller.listed && m_allowPhoneList)
+    Verdict verdict;
+    if (const std::optional<qint64> allowed = match(m_allow, caller))
+        verdict = {false, *allowed};
+    else if (caller.listed && m_allowPhoneList)
         return {};
-    if (const std::optional<qint64> blocked = match(m_block, caller)) {
-        count(*blocked);
-        return {true, *blocked};
-    }
-    return {};
+    else if (const std::optional<qint64> blocked = match(m_block, caller))
+        verdict = {true, *blocked};
+    if (verdict.ruleId)
+        QTimer::singleShot(0, &m_counts, [this, rowId = verdict.ruleId] { count(rowId); });
+    return verdict;
 }
 
 std::optional<qint64> BlockList::match(const Side& side, const Caller& caller) const

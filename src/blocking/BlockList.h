@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -31,7 +32,8 @@ public:
         bool blocked = false;
         qint64 ruleId = 0; // the rule that decided; 0 for the phone list or no rule
     };
-    // Judges the call, and counts it on the deciding rule.
+    // Judges the call, and counts it on the deciding rule once the call has gone its way: the count is a
+    // write, which waits while another program holds the database.
     Verdict judge(const Caller& caller);
     void setAllowPhoneList(bool allow) { m_allowPhoneList = allow; }
 
@@ -77,4 +79,5 @@ private:
     bool m_allowPhoneList = true;
     mutable Side m_allow, m_block;
     mutable QString m_loadedFor; // the database and region the rules were read for; empty: read again
+    QObject m_counts;            // the counts still to write go with the list
 };

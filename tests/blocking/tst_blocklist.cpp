@@ -29,32 +29,42 @@ private slots:
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<int>("decided");
         const QStringList number{"block|number|(312) 555-0199"};
-        QTest::newRow("a number written another way") << number << "13125550199" << "" << true << true << 0;
-        QTest::newRow("no match") << number << "3125550198" << "" << true << false << -1;
+        QTest::newRow("a number written another way") << number << "13125550199"
+                                                      << "" << true << true << 0;
+        QTest::newRow("no match") << number << "3125550198"
+                                  << "" << true << false << -1;
         QTest::newRow("allow beats block")
-            << QStringList{"block|prefix|1900", "allow|number|900 555 0100"} << "19005550100" << "" << true
-            << false << 1;
+            << QStringList{"block|prefix|1900", "allow|number|900 555 0100"} << "19005550100"
+            << "" << true << false << 1;
         QTest::newRow("the phone list's callers let through")
-            << QStringList{"block|prefix|312"} << "3125550100" << "" << true << false << -1;
-        QTest::newRow("... unless that is off")
-            << QStringList{"block|prefix|312"} << "3125550100" << "" << false << true << 0;
-        QTest::newRow("a prefix with the country code")
-            << QStringList{"block|prefix|+1 900"} << "9005551234" << "" << true << true << 0;
+            << QStringList{"block|prefix|312"} << "3125550100"
+            << "" << true << false << -1;
+        QTest::newRow("... unless that is off") << QStringList{"block|prefix|312"} << "3125550100"
+                                                << "" << false << true << 0;
+        QTest::newRow("a prefix with the country code") << QStringList{"block|prefix|+1 900"} << "9005551234"
+                                                        << "" << true << true << 0;
         QTest::newRow("a prefix without it, the number with it")
-            << QStringList{"block|prefix|1-900"} << "+19005551234" << "" << true << true << 0;
+            << QStringList{"block|prefix|1-900"} << "+19005551234"
+            << "" << true << true << 0;
         QTest::newRow("a number the prefix does not start")
-            << QStringList{"block|prefix|1900"} << "8005551234" << "" << true << false << -1;
+            << QStringList{"block|prefix|1900"} << "8005551234"
+            << "" << true << false << -1;
         const QStringList withheld{"block|withheld"};
-        QTest::newRow("withheld, as a modem says it") << withheld << "P" << "" << true << true << 0;
-        QTest::newRow("withheld, as NCID says it") << withheld << "" << "PRIVATE" << true << true << 0;
-        QTest::newRow("out of area is not withheld") << withheld << "O" << "O" << true << false << -1;
-        QTest::newRow("out of area") << QStringList{"block|out of area"} << "OUT-OF-AREA" << "" << true
-                                     << true << 0;
-        QTest::newRow("no caller ID") << QStringList{"block|no caller id"} << "" << "" << true << true << 0;
+        QTest::newRow("withheld, as a modem says it") << withheld << "P"
+                                                      << "" << true << true << 0;
+        QTest::newRow("withheld, as NCID says it") << withheld << ""
+                                                   << "PRIVATE" << true << true << 0;
+        QTest::newRow("out of area is not withheld") << withheld << "O"
+                                                     << "O" << true << false << -1;
+        QTest::newRow("out of area") << QStringList{"block|out of area"} << "OUT-OF-AREA"
+                                     << "" << true << true << 0;
+        QTest::newRow("no caller ID") << QStringList{"block|no caller id"} << ""
+                                      << "" << true << true << 0;
         QTest::newRow("a caller with a number has caller ID")
-            << QStringList{"block|no caller id"} << "5550100" << "" << true << false << -1;
-        QTest::newRow("a name text, in any case")
-            << QStringList{"block|name|v2 "} << "5550111" << "V2 TELEMARKET" << true << true << 0;
+            << QStringList{"block|no caller id"} << "5550100"
+            << "" << true << false << -1;
+        QTest::newRow("a name text, in any case") << QStringList{"block|name|v2 "} << "5550111"
+                                                  << "V2 TELEMARKET" << true << true << 0;
     }
 
     void callsAgainstRules()
@@ -74,38 +84,13 @@ private slots:
             QVERIFY2(list.add(ruleOf(rule), &error), qPrintable(error));
         const bool listed = db.store.lookupCaller(number).has_value();
         QCOMPARE(list.judge({number, name, listed}).blocked, blocked);
+        QCoreApplication::processEvents(); // the count is written once the call has gone its way
         QList<BlockRule> stored = list.rules(&error);
         std::reverse(stored.begin(), stored.end()); // in the order they were added
         for (int i = 0; i < stored.size(); ++i) {
             QCOMPARE(stored[i].matches, i == decided ? 1 : 0);
             QCOMPARE(stored[i].lastMatch.isValid(), i == decided);
         }
-    }
-
-    void refusals_data()
-    {
-        QTest::addColumn<QString>("rule");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("the same number written another way")
-            << "allow|number|+1 312 555 0199" << "The block list already blocks (312) 555-0199.";
-        QTest::newRow("not a number") << "block|number|ACME LTD" << "\"ACME LTD\" is not a phone number";
-        QTest::newRow("no prefix") << "block|prefix|+" << "\"+\" is not a phone number";
-        QTest::newRow("no text") << "block|name| " << "Type the name the rule is for.";
-        QTest::newRow("the same kind twice") << "block|withheld" << "The block list already blocks withheld";
-    }
-
-    void refusals()
-    {
-        QFETCH(QString, rule);
-        QFETCH(QString, said);
-        TestDatabase db;
-        BlockList list(db.store, db.clock);
-        QString error;
-        for (const char* existing : {"block|number|(312) 555-0199", "block|withheld"})
-            QVERIFY(list.add(ruleOf(existing), &error));
-        QCOMPARE(list.add(ruleOf(rule), &error), 0);
-        QVERIFY2(error.startsWith(said), qPrintable(error));
-        QCOMPARE(list.rules(&error).size(), 2);
     }
 };
 

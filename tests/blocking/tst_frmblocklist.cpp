@@ -53,11 +53,16 @@ private slots:
         type(1, "1-900", "premium rate");
         Mouse::click(window.lblAdd);
         QCOMPARE(window.lblStatus->text(), "Added: numbers starting 1-900.");
-        type(1, "1 (900)", "");
-        QTest::keyClick(window.txtPattern, Qt::Key_Return);
-        QCOMPARE(
-            messages,
-            QStringList{"The block list already blocks numbers starting 1-900.\nChange that rule instead."});
+        for (const auto& [kind, typed] : {std::pair{1, "1 (900)"}, {0, "ACME LTD"}, {5, " "}}) {
+            type(kind, typed, "");
+            QTest::keyClick(window.txtPattern, Qt::Key_Return);
+        }
+        QCOMPARE(messages,
+                 QStringList({"The block list already blocks numbers starting 1-900.\nChange that rule "
+                              "instead.",
+                              "\"ACME LTD\" is not a phone number, nor the start of one.\nType its "
+                              "digits; spaces, dashes, brackets and a leading + may stay.",
+                              "Type the name the rule is for."}));
         type(2, "", "");
         QVERIFY(!window.txtPattern->isEnabled());
         Mouse::click(window.lblAdd);

@@ -20,8 +20,9 @@ using StartUp = std::tuple<QString, QString, QStringList>;
 using Announced = std::tuple<QByteArray, QByteArray, bool, QStringList, QString>;
 
 // The settings stored; the modem's profile (empty for the usual one); the lines of the calls; the commands
-// sent after the start; the calls logged; what was said; what the user was told, in part.
-using Blocked = std::tuple<QString, QString, QByteArray, QStringList, QStringList, QStringList, QStringList>;
+// sent after the start, the calls logged, what was said (each a space apart); what the user was told, in
+// part.
+using Blocked = std::tuple<QString, QString, QByteArray, QString, QString, QString, QString>;
 
 // The chosen port and command (port 0: no line chosen, -1: none given); the source typed; the region;
 // whether the settings can be written; then what is stored (CommPort, InitCallerID, Source, Region; empty
@@ -170,39 +171,20 @@ private slots:
         const auto row = [](const char* name, const Blocked& blocked) { QTest::newRow(name) << blocked; };
         const QByteArray number = "RING\nNMBR=9005550100\nNAME=V2 CORP\nwait 4000\nRING";
         row("hung up, a modem's own action",
-            {"", "", number, {"ATH1", "ATH0"}, {"1|9005550100|V2 CORP|HangUp"}, {}, {}});
+            {"", "", number, "ATH1 ATH0", "1|9005550100|V2 CORP|HangUp", "", ""});
         row("hung up on a name that came after its number",
-            {"",
-             "",
-             "RING\nNMBR=5550111\nNAME=ACME TELEMARKETING\nwait 4000\nRING",
-             {"ATH1", "ATH0"},
-             {"1|5550111|ACME TELEMARKETING|HangUp"},
-             {},
-             {}});
+            {"", "", "RING\nNMBR=5550111\nNAME=ACME TELEMARKETING\nwait 4000\nRING", "ATH1 ATH0",
+             "1|5550111|ACME TELEMARKETING|HangUp", "", ""});
         row("silenced",
-            {"Properties/BlockAction=Silence", "", number, {}, {"1|9005550100|V2 CORP|Silence"}, {}, {}});
-        row("only marked", {"Properties/BlockAction=LogOnly",
-                            "",
-                            number,
-                            {},
-                            {"1|9005550100|V2 CORP|LogOnly"},
-                            {"say:V2 CORP is calling"},
-                            {}});
-        row("a caller the rules let through", {"",
-                                               "",
-                                               "RING\nNMBR=5550199\nNAME=DOE JOHN",
-                                               {},
-                                               {"1|5550199|DOE JOHN"},
-                                               {"say:DOE JOHN is calling"},
-                                               {}});
+            {"Properties/BlockAction=Silence", "", number, "", "1|9005550100|V2 CORP|Silence", "", ""});
+        row("only marked", {"Properties/BlockAction=LogOnly", "", number, "", "1|9005550100|V2 CORP|LogOnly",
+                            "V2 CORP is calling", ""});
+        row("a caller the rules let through", {"", "", "RING\nNMBR=5550199\nNAME=DOE JOHN", "",
+                                               "1|5550199|DOE JOHN", "DOE JOHN is calling", ""});
         row("a modem that will not hang up: silenced instead, and said once",
-            {"",
-             "accept=AT#CID=1,hangup-error",
-             number + "\nwait\n" + number,
-             {"ATH1", "ATA", "ATH1", "ATA"},
-             {"1|9005550100|V2 CORP|Silence", "2|9005550100|V2 CORP|Silence"},
-             {},
-             {"did not hang up on a blocked caller: it refused ATH1 and ATA."}});
+            {"", "accept=AT#CID=1,hangup-error", number + "\nwait\n" + number, "ATH1 ATA ATH1 ATA",
+             "1|9005550100|V2 CORP|Silence 2|9005550100|V2 CORP|Silence", "",
+             "did not hang up on a blocked caller: it refused ATH1 and ATA."});
     }
 
     void blockedCallsGetTheirAction()
@@ -223,12 +205,11 @@ private slots:
         const qsizetype sent = program.modem.commandsReceived().size();
         program.play(lines);
         program.clock.advance(1500);
-        QCOMPARE(program.modem.commandsReceived().mid(sent), commands);
-        QCOMPARE(program.calls(), calls);
-        QCOMPARE(program.spoken.filter("say:"), said);
-        QCOMPARE(program.told.size(), told.size());
-        for (int i = 0; i < told.size(); ++i)
-            QVERIFY2(program.told[i].contains(told[i]), qPrintable(program.told[i]));
+        QCOMPARE(program.modem.commandsReceived().mid(sent).join(' '), commands);
+        QCOMPARE(program.calls().join(' '), calls);
+        QCOMPARE(program.spoken.filter("say:").join(' '), said.isEmpty() ? said : "say:" + said);
+        QCOMPARE(program.told.size(), told.isEmpty() ? 0 : 1);
+        QVERIFY(program.told.join(' ').contains(told));
     }
 
     void setupIsAppliedAllOrNothing_data()

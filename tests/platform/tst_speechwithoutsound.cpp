@@ -26,20 +26,15 @@ private slots:
                                                 "last minute: no sound could be played"));
         clock.advance(SpeechFailures::kQuietMs);
         clock.advance(SpeechFailures::kQuietMs); // nothing more to say
-    }
 
-    // A Qt engine named in the settings that is not installed: said at the start, and at each call.
-    void aMissingEngineIsSaid()
-    {
-        FakeClock clock;
+        // A Qt engine named in the settings that is not installed: said at the start, and at each call.
         QTest::ignoreMessage(QtWarningMsg,
                              "Nimbrel: callers are not spoken: the speech engine \"no-such-engine\" "
                              "is not installed");
-        const std::unique_ptr<SpeechEngine> engine = makeSpeechEngine("no-such-engine", clock);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("^Nimbrel: an announcement was not heard: the "
                                                 "speech engine \"no-such-engine\" is not installed"));
-        engine->say("nobody hears this");
+        makeSpeechEngine("no-such-engine", clock)->say("nobody hears this");
     }
 };
 
