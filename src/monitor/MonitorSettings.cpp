@@ -65,6 +65,18 @@ MonitorSettings MonitorSettings::load(const QSettings& settings, const PortTable
                        .arg(region, result.region));
     result.formatNumbers = toBoolean(settings.value(QStringLiteral("Properties/FormatNumbers")), true);
     result.allowPhoneList = toBoolean(settings.value(QStringLiteral("Properties/AllowPhoneList")), true);
+    const QString notice = settings.value(QStringLiteral("Properties/CallNotice")).toString().trimmed();
+    const QStringList notices = {QStringLiteral("Popup"), QStringLiteral("Notification"),
+                                 QStringLiteral("Both")};
+    for (int i = 0; i < notices.size(); ++i) {
+        if (notice.compare(notices[i], Qt::CaseInsensitive) == 0)
+            result.callNotice = CallNotice(i + 1);
+    }
+    if (!notice.isEmpty() && result.callNotice == CallNotice::Default)
+        addProblem(result.settingsProblem,
+                   QStringLiteral("\"CallNotice=%1\" in the settings file is none of Popup, Notification and "
+                                  "Both, so calls are shown as this desktop suits best.")
+                       .arg(notice));
     const QString action = settings.value(QStringLiteral("Properties/BlockAction")).toString().trimmed();
     result.blockAction = blockActionNamed(action);
     QStringList hangUp = settings.value(QStringLiteral("Properties/HangUpCommands")).toStringList();

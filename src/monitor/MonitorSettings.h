@@ -35,6 +35,10 @@ struct MonitorSettings {
     // blocked call gets ("BlockAction": HangUp, Silence or LogOnly; empty for each source's own), and
     // the modem's commands that take the line and put it back ("HangUpCommands", two, comma-separated).
     bool allowPhoneList = true;
+    // How a call is shown ("CallNotice"): the pop-up, the desktop's notification, or both; Default leaves
+    // it to the desktop (both under X11, the notification under Wayland, where no window may stay on top).
+    enum class CallNotice { Default, Popup, Notification, Both };
+    CallNotice callNotice = CallNotice::Default;
     BlockAction blockAction = BlockAction::None;
     QStringList hangUpCommands = ModemHangUp::kDefaultCommands;
     bool serveNcid = false;

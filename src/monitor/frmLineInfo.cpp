@@ -11,7 +11,9 @@
 #include "WindowPosition.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QSettings>
 #include <QShortcut>
 
@@ -48,6 +50,8 @@ frmLineInfo::frmLineInfo(const MonitorDevices& devices, const AppPaths& paths, Q
     , m_settings(settings)
     , m_skins(paths.appPath())
     , m_core(devices, paths, settings)
+    , m_notifications(QStringLiteral("nimbrel"), paths.appFile(QStringLiteral("nimbrel.png")))
+    , m_notices(m_notifications)
     , m_dialogs(this, m_skins, m_core, m_devices, settings)
 {
     setObjectName(QStringLiteral("frmLineInfo"));
@@ -139,6 +143,7 @@ void frmLineInfo::createControls()
     statusFont.setPointSizeF(statusFont.pointSizeF() * 0.85);
     lblStatus->setFont(statusFont);
 
+    fillTrayMenu();
     connect(FlexGrid, &RecentCallsGrid::cellDoubleClicked, this, &frmLineInfo::FlexGrid_DblClick);
     connect(FlexGrid, &RecentCallsGrid::blockRequested, this,
             [this](int row) { blockCaller(FlexGrid->callAt(row)); });
@@ -161,14 +166,22 @@ void frmLineInfo::wireCore()
                 else
                     MessageBox::show(this, text, iconFor(notice));
             });
-    connect(&m_core, &CallerIdService::statusChanged, lblStatus,
-            [this](const QString& text) { showStatus(text); });
+    connect(&m_core, &CallerIdService::statusChanged, lblStatus, [this](const QString& text) {
+        showStatus(text);
+        m_lastStatus = text;
+        showTrayState();
+    });
     connect(&m_core, &CallerIdService::ended, this, &frmLineInfo::unloaded);
     connect(&m_core, &CallerIdService::callCompleted, this, [this](const LoggedCall& call) {
         FlexGrid->appendCall(call);
         fitGridColumns();
-        if (!call.silenced())
+        m_splashCall = call;
+        showTrayState();
+        const MonitorSettings::CallNotice notice = callNotice();
+        if (!call.silenced() && notice != MonitorSettings::CallNotice::Notification)
             showSplash(call);
+        if (!call.silenced() && notice != MonitorSettings::CallNotice::Popup)
+            m_notices.callLogged(call, popUpNumber(call));
         if (m_dialogs.blockList())
             m_dialogs.blockList()->refresh(); // its counts
     });
@@ -180,8 +193,25 @@ void frmLineInfo::wireCore()
             closeSplash();
         else if (m_splash)
             m_splash->updateCaller(call.name, popUpNumber(call));
+        if (!call.silenced() && callNotice() != MonitorSettings::CallNotice::Popup)
+            m_notices.callUpdated(call, popUpNumber(call));
     });
-    connect(&m_core, &CallerIdService::callOver, this, &frmLineInfo::closeSplash);
+    connect(&m_core, &CallerIdService::callOver, this, [this] {
+        closeSplash();
+        if (!m_splashCall.silenced() && callNotice() != MonitorSettings::CallNotice::Popup)
+            m_notices.callOver();
+    });
+    connect(&m_notices, &CallNotices::failed, this, &frmLineInfo::noticeFailed);
+    connect(&m_notices, &CallNotices::addToPhoneList, this, [this](const QString& number) {
+        m_core.setUnknownNumber(number);
+        m_dialogs.openPhoneList();
+    });
+    connect(&m_notices, &CallNotices::blockCaller, this, &frmLineInfo::blockCaller);
+    connect(&m_notices, &CallNotices::showWindow, this, [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        ShowForm(this);
+        activateWindow();
+    });
 }
 
 bool frmLineInfo::Form_Load(QString* error)
@@ -237,15 +267,86 @@ void frmLineInfo::showSplash(const LoggedCall& call)
     m_splash->Form_Load(call.name, popUpNumber(call));
 }
 
+MonitorSettings::CallNotice frmLineInfo::callNotice() const
+{
+    using CallNotice = MonitorSettings::CallNotice;
+    const CallNotice chosen = m_core.options().callNotice;
+    if (m_noticesFailed)
+        return CallNotice::Popup;
+    if (chosen != CallNotice::Default)
+        return chosen;
+    return QGuiApplication::platformName() == QLatin1String("wayland") ? CallNotice::Notification
+                                                                       : CallNotice::Both;
+}
+
+void frmLineInfo::noticeFailed(const QString& reason)
+{
+    const bool popUpShown = callNotice() != MonitorSettings::CallNotice::Notification;
+    m_noticesFailed = true;
+    const QString said =
+        QStringLiteral("The desktop's notifications cannot be shown (%1): calls are shown in "
+                       "Nimbrel's pop-up.")
+            .arg(reason);
+    qWarning("Nimbrel: %s", qPrintable(said));
+    showStatus(said);
+    if (!popUpShown && m_splashCall.dateTime.isValid() && !m_splashCall.silenced())
+        showSplash(m_splashCall);
+}
+
 void frmLineInfo::closeSplash()
 {
     if (m_splash)
         m_splash->close();
 }
 
+void frmLineInfo::fillTrayMenu()
+{
+    QMenu& menu = m_tray.menu();
+    menu.addAction(QStringLiteral("Show/Hide Nimbrel"), this,
+                   [this] { m_tray.TrayCallback(QSystemTrayIcon::Trigger); });
+    m_trayStartStop = menu.addAction(QStringLiteral("Start monitoring"), this, &frmLineInfo::startStop);
+    menu.addSeparator();
+    m_trayRefusedWhileMonitoring = {
+        menu.addAction(QStringLiteral("Phone List..."), this, &frmLineInfo::openPhoneList),
+        menu.addAction(QStringLiteral("Calls Database..."), this, &frmLineInfo::openReport),
+        menu.addAction(QStringLiteral("Setup..."), this, &frmLineInfo::openCommSetup)};
+    menu.addAction(QStringLiteral("Block List..."), this, &frmLineInfo::openBlockList);
+    menu.addAction(QStringLiteral("About"), this, &frmLineInfo::openAbout);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit"), this, &frmLineInfo::exitProgram);
+}
+
+void frmLineInfo::showTrayState()
+{
+    const bool monitoring = m_core.isMonitoring();
+    const LineMonitor& line = m_core.monitor();
+    QString state = !monitoring ? QStringLiteral("stopped")
+                    : line.watchesNetwork()
+                        ? QStringLiteral("monitoring the NCID server %1").arg(line.ncidHost())
+                        : QStringLiteral("monitoring port %1").arg(line.port());
+    const bool problem =
+        !monitoring && !m_lastStatus.isEmpty() && m_lastStatus != QLatin1String("Monitoring stopped.");
+    if (problem)
+        state = m_lastStatus;
+    QString tip = QStringLiteral("Nimbrel: ") + state;
+    if (m_splashCall.dateTime.isValid())
+        tip += QStringLiteral("\nLast call: %1, %2 at %3")
+                   .arg(m_splashCall.name, popUpNumber(m_splashCall),
+                        QLocale().toString(m_splashCall.dateTime.time(), QLocale::ShortFormat));
+    m_tray.setState(monitoring ? TrayIcon::State::Monitoring
+                    : problem  ? TrayIcon::State::Problem
+                               : TrayIcon::State::Stopped,
+                    tip);
+}
+
 void frmLineInfo::showMonitoringState(bool monitoring)
 {
     lblstart->setText(monitoring ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    m_trayStartStop->setText(monitoring ? QStringLiteral("Stop monitoring")
+                                        : QStringLiteral("Start monitoring"));
+    for (QAction* command : std::as_const(m_trayRefusedWhileMonitoring))
+        command->setEnabled(!monitoring);
+    showTrayState();
     // Refused for the mouse, the keyboard and screen readers alike, and drawn grey.
     for (const ImageButton::Parts& command : std::as_const(m_refusedWhileMonitoring)) {
         ButtonLook::setForeColor(command.label,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallNotices.h"
 #include "CallerIdService.h"
 #include "ImageButton.h"
 #include "MainDialogs.h"
@@ -59,6 +60,7 @@ public:
     CallerIdService& core() { return m_core; }
     const SkinStore& skins() const { return m_skins; }
     TrayIcon& tray() { return m_tray; }
+    const DesktopNotifications& notifications() const { return m_notifications; }
     // The incoming-call pop-up while it is open.
     frmSplash* splash() const { return m_splash; }
     // The windows its buttons open.
@@ -83,6 +85,12 @@ private:
     void showStatus(const QString& text);
     void fitGridColumns();
     void showSplash(const LoggedCall& call);
+    // How calls are shown here: the setting, or what this desktop suits best.
+    MonitorSettings::CallNotice callNotice() const;
+    void noticeFailed(const QString& reason);
+    void fillTrayMenu();
+    // The tray icon's dot and tooltip: monitoring, stopped or a problem, and the last call.
+    void showTrayState();
     void closeSplash();
     void FlexGrid_DblClick(int row, int column);
     void startStop() { m_core.startStopMonitoring(); }
@@ -104,6 +112,12 @@ private:
     QList<ImageButton::Parts> m_commands;
     QList<ImageButton::Parts> m_refusedWhileMonitoring; // Setup, Calls Database, Phone List
     TrayIcon m_tray;
+    DesktopNotifications m_notifications;
+    CallNotices m_notices;
+    QAction* m_trayStartStop = nullptr;
+    QList<QAction*> m_trayRefusedWhileMonitoring;
+    QString m_lastStatus;
+    bool m_noticesFailed = false; // no notification could be shown: the pop-up stands in from then on
     QPointer<frmSplash> m_splash;
     LoggedCall m_splashCall;
     qint64 m_undoableBlock = 0;

@@ -318,6 +318,13 @@ private slots:
         QTest::keyClick(window.imgstart, Qt::Key_Space);
         QVERIFY(TestSupport::runUntil(program.clock, program.modem,
                                       [&] { return window.core().isMonitoring(); }));
+        QStringList trayMenu; // the same commands refused in the tray's menu
+        for (const QAction* command : window.tray().menu().actions())
+            trayMenu << command->text() + (command->isEnabled() ? "" : " (refused)");
+        QCOMPARE(trayMenu.join('|'),
+                 "Show/Hide Nimbrel|Stop monitoring||Phone List... (refused)|Calls Database... "
+                 "(refused)|Setup... (refused)|Block List...|About||Quit");
+        QCOMPARE(window.tray().toolTip(), "Nimbrel: monitoring port 1");
         QCOMPARE(tabStops(&window),
                  (QStringList{"imgstart Button \"Stop\"", "imgabout Button \"About...\"",
                               "imgExit Button \"Exit\"", "imgBlockList Button \"Block List...\"",

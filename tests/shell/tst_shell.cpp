@@ -75,17 +75,19 @@ private slots:
             QCOMPARE(!skins.imgSkins(i).isNull(), fillsStore);
     }
 
-    void onlyADoubleClickOnTheTrayIconRestores()
+    // A click shows the window or hides it, a double click restores it, the right button only opens the menu.
+    void clicksOnTheTrayIcon()
     {
         QWidget window;
         TrayIcon tray;
         tray.AddTrayIcon(QIcon(), "Nimbrel", &window);
-        for (const auto reason :
-             {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick}) {
-            window.showMinimized();
+        window.showMinimized();
+        for (const auto& [reason, shown] : {std::pair{QSystemTrayIcon::Context, false},
+                                            {QSystemTrayIcon::Trigger, true},
+                                            {QSystemTrayIcon::Trigger, false},
+                                            {QSystemTrayIcon::DoubleClick, true}}) {
             tray.TrayCallback(reason);
-            QCOMPARE(window.isMinimized(), reason != QSystemTrayIcon::DoubleClick);
-            QVERIFY(window.isVisible());
+            QCOMPARE(window.isVisible() && !window.isMinimized(), shown);
         }
     }
 

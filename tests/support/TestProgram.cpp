@@ -5,6 +5,8 @@
 TestProgram::TestProgram(const QString& profile)
     : TestCore(profile)
 {
+    store(QStringLiteral(
+        "Properties/CallNotice=Popup")); // the desktop's notifications have a test of their own
     MessageBox::setSink([this](const QString& text, MessageBox::Icon icon) {
         messages << text;
         icons << icon;
