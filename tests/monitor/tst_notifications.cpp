@@ -5,7 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +18,19 @@ namespace
 const QString kService = "org.freedesktop.Notifications";
 const QString kPath = "/org/freedesktop/Notifications";
 
+// A method of the mock's own interface, called without introspecting it.
+QDBusMessage callMock(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, "org.freedesktop.DBus.Mock", method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
 // The notices the mock service was asked for: "replaces|summary|body|category|action keys".
 QStringList notified()
 {
-    QDBusInterface mock(kService, kPath, "org.freedesktop.DBus.Mock");
     const QDBusArgument all =
-        mock.call("GetMethodCalls", "Notify").arguments().value(0).value<QDBusArgument>();
+        callMock("GetMethodCalls", {"Notify"}).arguments().value(0).value<QDBusArgument>();
     QStringList notices;
     all.beginArray();
     while (!all.atEnd()) {
@@ -104,9 +111,8 @@ private slots:
         QCOMPARE(notified().at(3).section('|', 0, 0), "0");
         if (!actions)
             return;
-        QDBusInterface mock(kService, kPath, "org.freedesktop.DBus.Mock");
         for (const char* key : {"add", "block"})
-            mock.call("EmitSignal", kService, "ActionInvoked", "us", QVariantList{1u, QString(key)});
+            callMock("EmitSignal", {kService, "ActionInvoked", "us", QVariantList{1u, QString(key)}});
         QTRY_VERIFY(window.dialogs().usersList());
         QCOMPARE(window.dialogs().usersList()->txtPhone->text(), "3125550199");
         QTRY_COMPARE(window.lblStatus->text(), "Blocked 3125550199. Ctrl+Z undoes it.");
