@@ -33,20 +33,20 @@ void CallNotices::callLogged(const LoggedCall& call, const QString& shownNumber)
     m_id = 0;
     m_call = call;
     m_shownNumber = shownNumber;
-    send(noticeOf(false));
+    send(noticeOf(false), m_call);
 }
 
 void CallNotices::callUpdated(const LoggedCall& call, const QString& shownNumber)
 {
     m_call = call;
     m_shownNumber = shownNumber;
-    send(noticeOf(false));
+    send(noticeOf(false), m_call);
 }
 
 void CallNotices::callOver()
 {
     if (m_call.dateTime.isValid())
-        send(noticeOf(true));
+        send(noticeOf(true), m_call);
     m_call = {};
 }
 
@@ -69,15 +69,14 @@ DesktopNotifications::Notice CallNotices::noticeOf(bool ended) const
     return notice;
 }
 
-void CallNotices::send(const DesktopNotifications::Notice& notice)
+void CallNotices::send(const DesktopNotifications::Notice& notice, const LoggedCall& call)
 {
     // One request at a time: an update must name the notice it replaces, which only the answer tells.
     if (m_waiting) {
-        m_next = notice;
+        m_next = {notice, call};
         return;
     }
     m_waiting = true;
-    const LoggedCall call = m_call;
     m_service.show(m_id, notice, [this, serial = m_serial, call](quint32 id, const QString& error) {
         m_waiting = false;
         if (id == 0) {
@@ -90,7 +89,7 @@ void CallNotices::send(const DesktopNotifications::Notice& notice)
         if (m_callOf.size() >= kCallsKept)
             m_callOf.clear();
         m_callOf.insert(id, call);
-        if (std::optional<DesktopNotifications::Notice> next = std::exchange(m_next, std::nullopt))
-            send(*next);
+        if (const auto next = std::exchange(m_next, std::nullopt))
+            send(next->first, next->second);
     });
 }

@@ -29,7 +29,8 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void send(const DesktopNotifications::Notice& notice);
+    // The notice of the call, queued while the service has not answered the last request.
+    void send(const DesktopNotifications::Notice& notice, const LoggedCall& call);
     DesktopNotifications::Notice noticeOf(bool ended) const;
 
     DesktopNotifications& m_service;
@@ -38,6 +39,6 @@ private:
     quint64 m_serial = 0;   // of the current call
     quint32 m_id = 0;       // the current call's notice, once the service has named it
     bool m_waiting = false; // for the service's answer
-    std::optional<DesktopNotifications::Notice> m_next;
+    std::optional<std::pair<DesktopNotifications::Notice, LoggedCall>> m_next;
     QHash<quint32, LoggedCall> m_callOf; // the calls of the notices shown, for their actions
 };
