@@ -113,47 +113,91 @@ QString BlockList::keyOf(BlockRule::Match match, const QString& pattern) const
     }
 }
 
+QString BlockList::cacheKey() const
+{
+    return m_store.path() + QLatin1Char('\n') + m_store.numbers().region();
+}
+
 void BlockList::load() const
 {
-    const QString loadingFor = m_store.path() + QLatin1Char('\n') + m_store.numbers().region();
-    if (m_loadedFor == loadingFor)
+    if (m_loadedFor == cacheKey())
         return;
     m_allow.clear();
     m_block.clear();
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
-    // Oldest first, so the first rule of two that match decides, as it was added first.
-    if (!query.exec(QStringLiteral("SELECT rowid, kind, pattern, allow FROM BlockRules ORDER BY rowid DESC")))
+    if (!query.exec(QStringLiteral("SELECT rowid, kind, pattern, allow FROM BlockRules ORDER BY rowid")))
         return; // read again at the next call; the window says why the rules cannot be read
     while (query.next()) {
-        const qint64 rowId = query.value(0).toLongLong();
-        const std::optional<BlockRule::Match> kind = matchNamed(query.value(1).toString());
-        const QString pattern = query.value(2).toString();
-        Side& side = query.value(3).toBool() ? m_allow : m_block;
-        if (!kind)
-            continue; // another program's kind of rule: the window shows it, nothing matches it
-        switch (*kind) {
+        // Another program's kind of rule: the window shows it, nothing matches it.
+        if (const std::optional<BlockRule::Match> kind = matchNamed(query.value(1).toString()))
+            remember(*kind, query.value(2).toString(), query.value(3).toBool(), query.value(0).toLongLong());
+    }
+    m_loadedFor = cacheKey();
+}
+
+// Of two rules alike the one added first keeps deciding, so a rule is remembered in the order of adding.
+void BlockList::remember(BlockRule::Match kind, const QString& pattern, bool allow, qint64 rowId) const
+{
+    Side& side = allow ? m_allow : m_block;
+    const QString key = keyOf(kind, pattern);
+    const auto keep = [rowId](qint64& held) { held = held ? held : rowId; };
+    switch (kind) {
+    case BlockRule::Match::Number:
+        if (!side.numbers.contains(key))
+            side.numbers.insert(key, rowId);
+        break;
+    case BlockRule::Match::Prefix:
+        if (!side.prefixes.contains(key))
+            side.prefixes.insert(key, rowId);
+        break;
+    case BlockRule::Match::Withheld:
+        keep(side.withheld);
+        break;
+    case BlockRule::Match::OutOfArea:
+        keep(side.outOfArea);
+        break;
+    case BlockRule::Match::NoCallerId:
+        keep(side.noCallerId);
+        break;
+    case BlockRule::Match::NameContains:
+        side.names.append({key, rowId});
+        break;
+    }
+}
+
+qint64 BlockList::ruleAlike(BlockRule::Match kind, const QString& key, qint64 except) const
+{
+    load();
+    for (const Side* side : {&m_allow, &m_block}) {
+        qint64 found = 0;
+        switch (kind) {
         case BlockRule::Match::Number:
-            side.numbers.insert(keyOf(*kind, pattern), rowId);
+            found = side->numbers.value(key);
             break;
         case BlockRule::Match::Prefix:
-            side.prefixes.insert(keyOf(*kind, pattern), rowId);
+            found = side->prefixes.value(key);
             break;
         case BlockRule::Match::Withheld:
-            side.withheld = rowId;
+            found = side->withheld;
             break;
         case BlockRule::Match::OutOfArea:
-            side.outOfArea = rowId;
+            found = side->outOfArea;
             break;
         case BlockRule::Match::NoCallerId:
-            side.noCallerId = rowId;
+            found = side->noCallerId;
             break;
         case BlockRule::Match::NameContains:
-            side.names.prepend({keyOf(*kind, pattern), rowId});
+            for (const auto& [text, rowId] : side->names) {
+                if (text == key && rowId != except)
+                    found = rowId;
+            }
             break;
         }
+        if (found && found != except)
+            return found;
     }
-    m_loadedFor = loadingFor;
+    return 0;
 }
 
 namespace
@@ -225,23 +269,13 @@ bool BlockList::checkRule(BlockRule& rule, QString* error) const
                            .arg(rule.pattern);
         return false;
     }
-    QSqlQuery query(m_store.database());
-    query.prepare(kSelectRules + QStringLiteral(" WHERE kind = ? AND rowid != ?"));
-    query.addBindValue(matchName(rule.match));
-    query.addBindValue(rule.rowId);
-    if (!query.exec()) {
-        *error = QStringLiteral("Cannot read the block list from %1: %2.")
-                     .arg(m_store.path(), SqliteDatabase::describe(query.lastError()));
+    // The list in memory knows every rule's key: no rule of the table is read and keyed again.
+    const qint64 alike = ruleAlike(rule.match, key, rule.rowId);
+    if (const std::optional<BlockRule> other = alike ? this->rule(alike) : std::nullopt) {
+        *error =
+            QStringLiteral("The block list already %1 %2.\nChange that rule instead.")
+                .arg(other->allow ? QStringLiteral("allows") : QStringLiteral("blocks"), other->matchText());
         return false;
-    }
-    while (query.next()) {
-        const BlockRule other = ruleOf(query);
-        if (keyOf(other.match, other.pattern) == key) {
-            *error = QStringLiteral("The block list already %1 %2.\nChange that rule instead.")
-                         .arg(other.allow ? QStringLiteral("allows") : QStringLiteral("blocks"),
-                              other.matchText());
-            return false;
-        }
     }
     return true;
 }
@@ -258,7 +292,6 @@ bool BlockList::canChange(const QString& what, QString* error) const
 
 bool BlockList::run(QSqlQuery& query, const QString& what, QString* error)
 {
-    m_loadedFor.clear();
     if (query.exec())
         return true;
     *error = QStringLiteral("Cannot %1 in the block list of %2: %3.\nThe block list has been left as it was.")
@@ -279,9 +312,12 @@ qint64 BlockList::add(BlockRule rule, QString* error)
     query.addBindValue(rule.allow);
     query.addBindValue(rule.note);
     query.addBindValue(m_clock.now().toString(CallSchema::kDateTimeFormat));
-    return run(query, QStringLiteral("add the rule for %1").arg(rule.matchText()), error)
-               ? query.lastInsertId().toLongLong()
-               : 0;
+    if (!run(query, QStringLiteral("add the rule for %1").arg(rule.matchText()), error))
+        return 0;
+    // Kept in memory as it is added, so that adding a file's thousands of rules never reads the list again.
+    const qint64 rowId = query.lastInsertId().toLongLong();
+    remember(rule.match, rule.pattern, rule.allow, rowId);
+    return rowId;
 }
 
 bool BlockList::update(const BlockRule& changed, QString* error)
@@ -297,6 +333,7 @@ bool BlockList::update(const BlockRule& changed, QString* error)
     query.addBindValue(rule.allow);
     query.addBindValue(rule.note);
     query.addBindValue(rule.rowId);
+    m_loadedFor.clear(); // read again: the rule may have moved to the other side
     if (!run(query, QStringLiteral("change the rule for %1").arg(rule.matchText()), error))
         return false;
     if (query.numRowsAffected() == 1)
@@ -313,6 +350,7 @@ bool BlockList::remove(qint64 rowId, QString* error)
     QSqlQuery query(m_store.database());
     query.prepare(QStringLiteral("DELETE FROM BlockRules WHERE rowid = ?"));
     query.addBindValue(rowId);
+    m_loadedFor.clear();
     return run(query, QStringLiteral("remove the rule"), error);
 }
 

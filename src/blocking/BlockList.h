@@ -67,7 +67,12 @@ private:
     };
     // What makes two rules of a kind the same rule: a number's key, a prefix's digits, a text in lower case.
     QString keyOf(BlockRule::Match match, const QString& pattern) const;
+    // What the rules in memory were read for: the database and the region that keys their numbers.
+    QString cacheKey() const;
     void load() const;
+    void remember(BlockRule::Match kind, const QString& pattern, bool allow, qint64 rowId) const;
+    // The rule of this kind and key, other than `except`; 0 for none.
+    qint64 ruleAlike(BlockRule::Match kind, const QString& key, qint64 except) const;
     std::optional<qint64> match(const Side& side, const Caller& caller) const;
     bool checkRule(BlockRule& rule, QString* error) const;
     bool canChange(const QString& what, QString* error) const;
