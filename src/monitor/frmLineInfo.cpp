@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 
 #include <array>
 
@@ -182,8 +183,9 @@ void frmLineInfo::wireCore()
             showSplash(call);
         if (!call.silenced() && notice != MonitorSettings::CallNotice::Popup)
             m_notices.callLogged(call, popUpNumber(call));
-        if (m_dialogs.blockList())
-            m_dialogs.blockList()->refresh(); // its counts
+        // Its counts, once the call's count is written: the block list writes it after the call's turn.
+        if (frmBlockList* list = m_dialogs.blockList())
+            QTimer::singleShot(0, list, &frmBlockList::refresh);
     });
     connect(&m_core, &CallerIdService::callUpdated, this, [this](const LoggedCall& call) {
         FlexGrid->updateLastCall(call);

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The desktop's notification service (org.freedesktop.Notifications, Desktop Notifications Specification
-// 1.2) on the session bus. Every call is asynchronous: a service that is slow or hangs never holds up the
+// The desktop's notification service (freedesktop's org.freedesktop.Notifications, version 1.2) on the
+// session bus. Every call is asynchronous: a service that is slow or hangs never holds up the
 // program; one that is missing makes show() report a failure.
 class DesktopNotifications : public QObject
 {
